@@ -1,0 +1,27 @@
+# Sourced by scripts/test and scripts/run: installs the Debian packages the
+# build needs, only those that are missing, without asking.
+
+kro_packages_native="cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libgl-dev xvfb xauth fonts-dejavu-core fonts-noto-core fonts-open-sans fonts-noto-color-emoji"
+kro_packages_windows="g++-mingw-w64-x86-64-posix wine wine64"
+
+kro_missing_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  echo "${missing[@]}"
+}
+
+kro_install_packages() {
+  local missing
+  missing=$(kro_missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  echo "==> installing: $missing"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  # shellcheck disable=SC2086
+  $sudo apt-get install -y -qq --no-install-recommends $missing
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "tweak_table.h"
+
+namespace kro {
+
+// A text in both interface languages.
+struct Text {
+    std::string_view tr;
+    std::string_view en;
+};
+
+// The interface language rule: "TR" picks Turkish, any other value English.
+[[nodiscard]] constexpr bool is_turkish(std::string_view lang) { return lang == "TR"; }
+[[nodiscard]] constexpr std::string_view pick(const Text& text, std::string_view lang) {
+    return is_turkish(lang) ? text.tr : text.en;
+}
+
+// The page-render operations, in menu order.
+enum class Page {
+    actual, sysinfo, services, repair, antivirus, privacy, utilities, networking, notify, tweaks,
+};
+
+struct OptionItem {
+    Text title;
+    Text description;
+    ActionRef command;
+};
+
+struct PageRecord {
+    Page page;
+    std::string_view operation;  // name of the page's show_ operation
+    std::string_view icon;
+    Text label;
+    Text title;
+    Text subtitle;
+    std::span<const OptionItem> items;
+};
+
+// One option item, or one page's content, in one language.
+struct LocalItem {
+    std::string_view title;
+    std::string_view description;
+    ActionRef command;
+};
+
+struct MenuEntry {
+    std::string_view icon;
+    std::string_view label;
+    Page page;
+};
+
+[[nodiscard]] const std::array<PageRecord, 10>& pages();
+[[nodiscard]] const PageRecord& page_record(Page page);
+[[nodiscard]] std::array<MenuEntry, 10> menu_items(std::string_view lang);
+[[nodiscard]] std::string_view page_title(Page page, std::string_view lang);
+[[nodiscard]] std::string_view page_subtitle(Page page, std::string_view lang);
+[[nodiscard]] LocalItem local_item(const OptionItem& item, std::string_view lang);
+
+}  // namespace kro

@@ -1,0 +1,124 @@
+#include "change_set.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#include "run_action.h"
+
+namespace kro {
+
+std::string cmd_key(ActionRef func, std::string_view title) {
+    return func != nullptr ? std::string(func->name) : std::string(title);
+}
+
+std::string ChangeEntry::cmd_key() const { return kro::cmd_key(func, desc); }
+
+namespace {
+
+// Collects the outcomes of one operation's commands, which end on worker
+// threads in any order, and reports once the last has ended. An operation
+// that stopped early is abandoned and reports nothing.
+class OperationTracker {
+public:
+    OperationTracker(std::size_t expected, OperationReport report)
+        : remaining_(expected), report_(std::move(report)) {}
+
+    void arm() {
+        std::unique_lock lock(mutex_);
+        armed_ = true;
+        finish_if_done(lock);
+    }
+
+    void abandon() {
+        std::lock_guard lock(mutex_);
+        report_ = nullptr;
+    }
+
+    void record(std::size_t index, const ChangeEntry& entry, Outcome outcome) {
+        std::unique_lock lock(mutex_);
+        if (!outcome.ok()) failures_.emplace_back(index, FailedChange{entry, outcome});
+        --remaining_;
+        finish_if_done(lock);
+    }
+
+private:
+    void finish_if_done(std::unique_lock<std::mutex>& lock) {
+        if (!armed_ || remaining_ != 0 || !report_) return;
+        OperationReport report = std::move(report_);
+        report_ = nullptr;
+        // Commands end in any order; report the failures in operation order.
+        std::sort(failures_.begin(), failures_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<FailedChange> failures;
+        failures.reserve(failures_.size());
+        for (auto& [index, failed] : failures_) failures.push_back(std::move(failed));
+        failures_.clear();
+        lock.unlock();
+        report(std::move(failures));
+    }
+
+    std::mutex mutex_;
+    std::size_t remaining_;
+    bool armed_ = false;
+    OperationReport report_;
+    std::vector<std::pair<std::size_t, FailedChange>> failures_;
+};
+
+}  // namespace
+
+void ChangeSet::select_change(ActionRef func, std::string_view title) {
+    const std::string key = cmd_key(func, title);
+    const bool already = std::any_of(pending_changes.begin(), pending_changes.end(),
+                                     [&](const ChangeEntry& e) { return e.cmd_key() == key; });
+    if (!already) pending_changes.push_back({func, true, std::string(title)});
+}
+
+void ChangeSet::withdraw_change(ActionRef func, std::string_view title) {
+    const std::string key = cmd_key(func, title);
+    std::erase_if(pending_changes, [&](const ChangeEntry& e) { return e.cmd_key() == key; });
+}
+
+bool ChangeSet::remembered_state(const std::string& key) const {
+    const auto it = _toggle_states.find(key);
+    return it != _toggle_states.end() && it->second;
+}
+
+void ChangeSet::run_all(const std::vector<ChangeEntry>& entries, bool negate, OperationReport report) {
+    auto tracker = std::make_shared<OperationTracker>(entries.size(), std::move(report));
+    try {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const ChangeEntry& entry = entries[i];
+            const Completion done = [tracker, i, entry](Outcome o) { tracker->record(i, entry, o); };
+            if (entry.func == nullptr) {
+                done(Outcome::exited(0));
+                continue;
+            }
+            run_action(*entry.func, negate ? !entry.param : entry.param, *runner_, done);
+        }
+    } catch (...) {
+        tracker->abandon();
+        throw;
+    }
+    tracker->arm();
+}
+
+void ChangeSet::do_apply(OperationReport report) {
+    run_all(pending_changes, false, std::move(report));
+    applied_changes.insert(applied_changes.end(), pending_changes.begin(), pending_changes.end());
+    pending_changes.clear();
+}
+
+void ChangeSet::do_undo(OperationReport report) {
+    run_all(applied_changes, true, std::move(report));
+    for (const ChangeEntry& entry : applied_changes) {
+        const std::string key = entry.cmd_key();
+        // A change still pending will be applied by the next apply-all, so its card stays on.
+        const bool still_pending = std::any_of(pending_changes.begin(), pending_changes.end(),
+                                               [&](const ChangeEntry& p) { return p.cmd_key() == key; });
+        if (!still_pending) _toggle_states[key] = false;
+    }
+    applied_changes.clear();
+}
+
+}  // namespace kro

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace kro {
+
+// What became of one started command.
+struct Outcome {
+    bool started = false;
+    int exit_status = 0;
+
+    [[nodiscard]] bool ok() const { return started && exit_status == 0; }
+    static Outcome not_started() { return {false, -1}; }
+    static Outcome exited(int status) { return {true, status}; }
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+// Called once per command with its outcome, on whatever thread saw it end
+// (a detached worker for run_cmd and run_reg_command). Whoever needs it on
+// another thread posts it there.
+using Completion = std::function<void(Outcome)>;
+
+// The three ways a tweak action starts a command line. Every command runs
+// hidden through the platform's command interpreter.
+class CommandRunner {
+public:
+    virtual ~CommandRunner() = default;
+
+    // Starts `cmd` on a detached worker that waits for it and drains its
+    // output. An empty `cmd` starts nothing and reports nothing. A worker that
+    // cannot be created throws to the caller.
+    virtual void run_cmd(const std::string& cmd, Completion done = {}) = 0;
+
+    // As run_cmd, without the empty test; `enable` is accepted and not used.
+    virtual void run_reg_command(const std::string& command, bool enable, Completion done = {}) = 0;
+
+    // Starts `command` from the calling thread and never waits for it. A
+    // process that cannot be created throws to the caller.
+    virtual void launch_hidden(const std::string& command) = 0;
+};
+
+}  // namespace kro

@@ -1,0 +1,34 @@
+#include "run_action.h"
+
+namespace kro {
+
+void run_action(const TweakAction& action, bool e, CommandRunner& runner, const Completion& done) {
+    const auto report = [&done](Outcome o) {
+        if (done) done(o);
+    };
+    const std::optional<Invocation> call = invocation(action, e);
+    if (!call) {
+        report(Outcome::exited(0));
+        return;
+    }
+    switch (call->via) {
+        case Via::reg_command:
+            runner.run_reg_command(call->command, call->enable, done);
+            return;
+        case Via::cmd:
+            runner.run_cmd(call->command, done);
+            return;
+        case Via::launch_hidden:
+            try {
+                runner.launch_hidden(call->command);
+            } catch (...) {
+                if (!action.tolerate_start_failure) throw;
+                report(Outcome::not_started());
+                return;
+            }
+            report(Outcome::exited(0));
+            return;
+    }
+}
+
+}  // namespace kro

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kro {
+
+// How an action reaches the system; the kind decides which runner operation
+// starts it and whether the revert starts anything at all.
+enum class ActionKind {
+    registry,    // run_reg_command on both flags
+    two_way,     // run_cmd with a different argument per flag
+    one_shot,    // run_cmd on true, nothing on false
+    direct,      // launch_hidden on true, nothing on false
+    none,        // selectable, counted, applied and undone, but starts nothing
+};
+
+// Shape of the registry command on the revert (false) side.
+enum class RegistryShape {
+    set_both,       // "reg add ... /d <data>" for both flags
+    delete_revert,  // "reg add ... /d 0" on true, "reg delete ... /v <name> /f" on false
+    default_value,  // "reg add ... /ve /t REG_SZ /d \"<data>\" /f" for both flags
+};
+
+// One row of the tweak table. Which fields mean something depends on `kind`:
+//   registry: key, value, type, on, off, shape
+//   two_way:  command is the prefix, on and off the arguments
+//   one_shot, direct: command
+struct TweakAction {
+    std::string_view name;
+    ActionKind kind = ActionKind::none;
+    std::string_view command{};
+    std::string_view key{};
+    std::string_view value{};
+    std::string_view type{};
+    std::string_view on{};
+    std::string_view off{};
+    RegistryShape shape = RegistryShape::set_both;
+    // A direct launch whose failure to start must not stop an apply-all.
+    bool tolerate_start_failure = false;
+};
+
+// A tweak action reference: a pointer into the table, null when absent.
+using ActionRef = const TweakAction*;
+
+// The runner operation that one call of an action performs.
+enum class Via { reg_command, cmd, launch_hidden };
+
+struct Invocation {
+    Via via;
+    std::string command;
+    bool enable = true;  // the flag handed to run_reg_command; has no effect there
+    friend bool operator==(const Invocation&, const Invocation&) = default;
+};
+
+// What calling `action` with `e` starts, or nothing.
+[[nodiscard]] std::optional<Invocation> invocation(const TweakAction& action, bool e);
+
+[[nodiscard]] std::string_view kind_name(ActionKind kind);
+
+}  // namespace kro

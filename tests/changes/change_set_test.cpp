@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "change_set.h"
+#include "recording_runner.h"
+#include "tweak_table.h"
+
+namespace kro {
+namespace {
+
+using test::RecordingRunner;
+
+class ChangeSetTest : public testing::Test {
+protected:
+    RecordingRunner runner;
+    ChangeSet set{runner};
+
+    static ActionRef act(std::string_view name) { return find_action(name); }
+    static std::string on_cmd(std::string_view name) { return invocation(*act(name), true)->command; }
+    static std::string off_cmd(std::string_view name) { return invocation(*act(name), false)->command; }
+
+    // What a card's click handler does.
+    void click(ActionRef func, std::string_view title, bool on) {
+        set.remember(cmd_key(func, title), on);
+        if (on) {
+            set.select_change(func, title);
+        } else {
+            set.withdraw_change(func, title);
+        }
+    }
+
+    std::vector<std::string> pending_titles() const {
+        std::vector<std::string> out;
+        for (const auto& e : set.pending_changes) out.push_back(e.desc);
+        return out;
+    }
+};
+
+TEST_F(ChangeSetTest, SwitchingOnThenOffLeavesNothingPendingAndTheCardOff) {
+    click(act("disable_location"), "Konumu Kapat", true);
+    ASSERT_EQ(set.pending_count(), 1u);
+    EXPECT_EQ(set.pending_changes[0], (ChangeEntry{act("disable_location"), true, "Konumu Kapat"}));
+    EXPECT_TRUE(set.remembered_state("disable_location"));
+    click(act("disable_location"), "Konumu Kapat", false);
+    EXPECT_EQ(set.pending_count(), 0u);
+    EXPECT_FALSE(set.remembered_state("disable_location"));
+    EXPECT_FALSE(set.remembered_state("never_seen"));
+}
+
+TEST_F(ChangeSetTest, SelectingAKeyThatIsAlreadyPendingAddsNothing) {
+    // Same card twice, the same card under the other language, and the other
+    // card of the same action: one pending entry in every case.
+    struct Case {
+        const char* name;
+        std::string_view first, second;
+        std::string_view action;
+    };
+    const Case cases[] = {
+        {"same title", "Konumu Kapat", "Konumu Kapat", "disable_location"},
+        {"other language", "Konumu Kapat", "Disable Location", "disable_location"},
+        {"other telemetry card", "Telemetry", "Telemetriyi Kapat", "disable_telemetry"},
+    };
+    for (const Case& c : cases) {
+        RecordingRunner r;
+        ChangeSet s{r};
+        s.select_change(act(c.action), c.first);
+        s.select_change(act(c.action), c.second);
+        ASSERT_EQ(s.pending_count(), 1u) << c.name;
+        EXPECT_EQ(s.pending_changes[0].desc, c.first) << c.name;
+    }
+}
+
+TEST_F(ChangeSetTest, WithdrawingRemovesTheKeysEntryWhateverItsTitle) {
+    struct Case {
+        const char* name;
+        std::string_view selected_as, withdrawn_as;
+        std::string_view action;
+    };
+    const Case cases[] = {
+        {"same title", "Konumu Kapat", "Konumu Kapat", "disable_location"},
+        {"after a language switch", "Konumu Kapat", "Disable Location", "disable_location"},
+        {"from the other telemetry card", "Telemetry", "Telemetriyi Kapat", "disable_telemetry"},
+    };
+    for (const Case& c : cases) {
+        RecordingRunner r;
+        ChangeSet s{r};
+        s.select_change(act("disable_feedback"), "Geri Bildirimi Kapat");
+        s.select_change(act(c.action), c.selected_as);
+        s.select_change(act("disable_qos"), "QoS'u Kapat");
+        s.withdraw_change(act(c.action), c.withdrawn_as);
+        ASSERT_EQ(s.pending_count(), 2u) << c.name;
+        EXPECT_EQ(s.pending_changes[0].desc, "Geri Bildirimi Kapat") << c.name;
+        EXPECT_EQ(s.pending_changes[1].desc, "QoS'u Kapat") << c.name;
+        // Applying now carries out nothing the user switched off.
+        s.do_apply();
+        for (const auto& e : s.applied_changes) EXPECT_NE(e.func, act(c.action)) << c.name;
+    }
+}
+
+TEST_F(ChangeSetTest, WithdrawingWhatIsNotPendingDoesNothing) {
+    set.select_change(act("disable_qos"), "QoS'u Kapat");
+    set.withdraw_change(act("disable_location"), "Konumu Kapat");
+    set.withdraw_change(nullptr, "Konumu Kapat");
+    EXPECT_EQ(pending_titles(), std::vector<std::string>{"QoS'u Kapat"});
+}
+
+TEST_F(ChangeSetTest, ApplyRunsInSelectionOrderAndMovesTheEntries) {
+    click(act("disable_qos"), "QoS'u Kapat", true);
+    click(act("disable_location"), "Konumu Kapat", true);
+    click(act("clean_prefetch"), "Prefetch Temizle", true);
+    set.do_apply();
+    EXPECT_EQ(runner.commands(),
+              (std::vector{on_cmd("disable_qos"), on_cmd("disable_location"), on_cmd("clean_prefetch")}));
+    EXPECT_EQ(set.pending_count(), 0u);
+    ASSERT_EQ(set.applied_count(), 3u);
+    EXPECT_EQ(set.applied_changes[2].desc, "Prefetch Temizle");
+    // Applied cards stay on.
+    EXPECT_TRUE(set.remembered_state("disable_qos"));
+    EXPECT_TRUE(set.remembered_state("clean_prefetch"));
+}
+
+TEST_F(ChangeSetTest, UndoRevertsInApplicationOrderAndSwitchesTheCardsOff) {
+    click(act("disable_qos"), "QoS'u Kapat", true);
+    click(act("disable_location"), "Konumu Kapat", true);
+    click(act("clean_prefetch"), "Prefetch Temizle", true);
+    set.do_apply();
+    runner.calls.clear();
+    set.do_undo();
+    // clean_prefetch is one-shot: its revert starts nothing.
+    EXPECT_EQ(runner.commands(), (std::vector{off_cmd("disable_qos"), off_cmd("disable_location")}));
+    EXPECT_EQ(set.applied_count(), 0u);
+    EXPECT_FALSE(set.remembered_state("disable_qos"));
+    EXPECT_FALSE(set.remembered_state("disable_location"));
+    EXPECT_FALSE(set.remembered_state("clean_prefetch"));
+}
+
+TEST_F(ChangeSetTest, AReappliedChangeIsAppliedAndRevertedTwice) {
+    click(act("disable_location"), "Konumu Kapat", true);
+    set.do_apply();
+    // Off leaves the applied change alone; on again queues a fresh entry.
+    click(act("disable_location"), "Konumu Kapat", false);
+    EXPECT_EQ(set.pending_count(), 0u);
+    EXPECT_EQ(set.applied_count(), 1u);
+    click(act("disable_location"), "Konumu Kapat", true);
+    set.do_apply();
+    EXPECT_EQ(set.applied_count(), 2u);
+    runner.calls.clear();
+    set.do_undo();
+    EXPECT_EQ(runner.commands(), (std::vector{off_cmd("disable_location"), off_cmd("disable_location")}));
+}
+
+TEST_F(ChangeSetTest, UndoLeavesPendingEntriesAndKeepsTheirCardsOn) {
+    click(act("disable_location"), "Konumu Kapat", true);
+    click(act("disable_qos"), "QoS'u Kapat", true);
+    set.do_apply();
+    click(act("disable_location"), "Konumu Kapat", false);
+    click(act("disable_location"), "Konumu Kapat", true);  // pending again while applied
+    set.do_undo();
+    EXPECT_EQ(pending_titles(), std::vector<std::string>{"Konumu Kapat"});
+    EXPECT_TRUE(set.remembered_state("disable_location")) << "its pending change will still be applied";
+    EXPECT_FALSE(set.remembered_state("disable_qos"));
+}
+
+TEST_F(ChangeSetTest, AnEntryWithoutAnActionIsCountedMovedAndClearedByTitle) {
+    click(nullptr, "Custom", true);
+    EXPECT_TRUE(set.remembered_state("Custom"));
+    set.do_apply();
+    EXPECT_EQ(set.applied_count(), 1u);
+    set.do_undo();
+    EXPECT_TRUE(runner.calls.empty());
+    EXPECT_EQ(set.applied_count(), 0u);
+    EXPECT_FALSE(set.remembered_state("Custom"));
+}
+
+TEST_F(ChangeSetTest, EmptyOperationsDoNothingButStillReport) {
+    int reports = 0;
+    set.do_apply([&](std::vector<FailedChange> f) { reports += f.empty() ? 1 : 100; });
+    set.do_undo([&](std::vector<FailedChange> f) { reports += f.empty() ? 1 : 100; });
+    EXPECT_TRUE(runner.calls.empty());
+    EXPECT_EQ(reports, 2);
+}
+
+TEST_F(ChangeSetTest, AFailedStartStopsTheOperationAndLeavesEverythingAsItWas) {
+    click(act("disable_qos"), "QoS'u Kapat", true);
+    click(act("run_sfc_scan"), "SFC Tarama", true);
+    click(act("disable_location"), "Konumu Kapat", true);
+    runner.fail_to_start.insert(on_cmd("run_sfc_scan"));
+    const auto pending_before = set.pending_changes;
+    const auto states_before = set._toggle_states;
+    bool reported = false;
+    EXPECT_THROW(set.do_apply([&](auto) { reported = true; }), std::runtime_error);
+    // The entry before the failure has started; the failing one and the rest have not.
+    EXPECT_EQ(runner.commands(), std::vector{on_cmd("disable_qos")});
+    EXPECT_EQ(set.pending_changes, pending_before);
+    EXPECT_EQ(set.applied_count(), 0u);
+    EXPECT_EQ(set._toggle_states, states_before);
+    EXPECT_FALSE(reported) << "a stopped operation reports nothing";
+
+    // Yes again runs the whole operation from the first entry.
+    runner.fail_to_start.clear();
+    runner.calls.clear();
+    set.do_apply();
+    EXPECT_EQ(runner.commands().size(), 3u);
+    EXPECT_EQ(set.applied_count(), 3u);
+}
+
+TEST_F(ChangeSetTest, AFailedWorkerDuringUndoLeavesEverythingAsItWas) {
+    click(act("disable_qos"), "QoS'u Kapat", true);
+    click(act("disable_location"), "Konumu Kapat", true);
+    set.do_apply();
+    runner.fail_to_start.insert(off_cmd("disable_location"));
+    const auto applied_before = set.applied_changes;
+    const auto states_before = set._toggle_states;
+    EXPECT_THROW(set.do_undo(), std::runtime_error);
+    EXPECT_EQ(set.applied_changes, applied_before);
+    EXPECT_EQ(set._toggle_states, states_before);
+}
+
+TEST_F(ChangeSetTest, ReportsFailedChangesInOrderOnceEveryCommandHasEnded) {
+    click(act("disable_cortana"), "Cortana'yı Kapat", true);
+    click(act("disable_location"), "Konumu Kapat", true);
+    click(act("disable_qos"), "QoS'u Kapat", true);
+    click(act("create_restore_point"), "Sistem Geri Yükleme", true);
+    runner.hold = true;
+    runner.exit_status = [](const std::string& cmd) { return cmd.find("HKLM") != std::string::npos ? 1 : 0; };
+    runner.fail_to_start.insert(on_cmd("create_restore_point"));
+
+    std::optional<std::vector<FailedChange>> report;
+    set.do_apply([&](std::vector<FailedChange> f) { report = std::move(f); });
+    EXPECT_FALSE(report) << "commands are still running";
+    // End them in reverse order.
+    std::reverse(runner.held.begin(), runner.held.end());
+    runner.release_all();
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->size(), 3u);
+    EXPECT_EQ((*report)[0].entry.desc, "Cortana'yı Kapat");
+    EXPECT_EQ((*report)[0].outcome, Outcome::exited(1));
+    EXPECT_EQ((*report)[1].entry.desc, "QoS'u Kapat");
+    EXPECT_EQ((*report)[2].entry.desc, "Sistem Geri Yükleme");
+    EXPECT_FALSE((*report)[2].outcome.started);
+}
+
+TEST_F(ChangeSetTest, ReportsNothingFailedWhenEveryCommandSucceeded) {
+    click(act("disable_location"), "Konumu Kapat", true);
+    click(act("disable_telemetry"), "Telemetry", true);
+    set.do_apply();
+    std::optional<std::vector<FailedChange>> report;
+    set.do_undo([&](std::vector<FailedChange> f) { report = std::move(f); });
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->empty());
+}
+
+}  // namespace
+}  // namespace kro

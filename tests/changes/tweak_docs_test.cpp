@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tweak_docs.h"
+
+namespace kro {
+namespace {
+
+TEST(TweakDocs, ListingHasOneTabSeparatedLinePerAction) {
+    std::istringstream in(tweak_table_listing());
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
+    }
+    EXPECT_EQ(lines, 48);
+    EXPECT_NE(tweak_table_listing().find("disable_hibernation\ttwo-way\tpowercfg /hibernate off\tpowercfg "
+                                         "/hibernate on\n"),
+              std::string::npos);
+    EXPECT_NE(tweak_table_listing().find("check_disk\tdirect\tchkdsk C: /f\t\n"), std::string::npos);
+}
+
+TEST(TweakDocs, CommittedReferenceIsCurrent) {
+    std::ifstream file(KRO_TWEAKS_MD, std::ios::binary);
+    ASSERT_TRUE(file) << "missing " << KRO_TWEAKS_MD;
+    std::ostringstream committed;
+    committed << file.rdbuf();
+    EXPECT_EQ(committed.str(), tweak_reference_markdown())
+        << "docs/TWEAKS.md is stale: regenerate it with `list_tweaks --markdown > docs/TWEAKS.md`";
+}
+
+}  // namespace
+}  // namespace kro

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "recording_runner.h"
+#include "run_action.h"
+#include "tweak_table.h"
+
+namespace kro {
+namespace {
+
+struct Expected {
+    std::string_view name;
+    std::string_view kind;
+    std::string_view via;  // runner operation on true
+    std::string_view on_true;
+    std::string_view on_false;  // empty: nothing is started
+};
+
+// Every command line written out in full, as the interpreter must receive it.
+const Expected kExpected[] = {
+    {"disable_menu_delay", "registry", "run_reg_command",
+     R"(reg add "HKCU\Control Panel\Desktop" /v MenuShowDelay /t REG_SZ /d 0 /f)",
+     R"(reg add "HKCU\Control Panel\Desktop" /v MenuShowDelay /t REG_SZ /d 400 /f)"},
+    {"disable_mouse_hover", "registry", "run_reg_command",
+     R"(reg add "HKCU\Control Panel\Mouse" /v MouseHoverTime /t REG_SZ /d 0 /f)",
+     R"(reg add "HKCU\Control Panel\Mouse" /v MouseHoverTime /t REG_SZ /d 400 /f)"},
+    {"disable_aero_shake", "registry", "run_reg_command",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Advanced" /v DisallowShaking /t REG_DWORD /d 1 /f)",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Advanced" /v DisallowShaking /t REG_DWORD /d 0 /f)"},
+    {"disable_auto_tray", "registry", "run_reg_command",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer" /v EnableAutoTray /t REG_DWORD /d 0 /f)",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer" /v EnableAutoTray /t REG_DWORD /d 1 /f)"},
+    {"disable_cortana", "registry", "run_reg_command",
+     R"(reg add "HKLM\SOFTWARE\Policies\Microsoft\Windows\Windows Search" /v AllowCortana /t REG_DWORD /d 0 /f)",
+     R"(reg add "HKLM\SOFTWARE\Policies\Microsoft\Windows\Windows Search" /v AllowCortana /t REG_DWORD /d 1 /f)"},
+    {"disable_remote_assistance", "registry", "run_reg_command",
+     R"(reg add "HKLM\SYSTEM\CurrentControlSet\Control\Remote Assistance" /v fAllowToGetHelp /t REG_DWORD /d 0 /f)",
+     R"(reg add "HKLM\SYSTEM\CurrentControlSet\Control\Remote Assistance" /v fAllowToGetHelp /t REG_DWORD /d 1 /f)"},
+    {"optimize_startup", "registry", "run_reg_command",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Serialize" /v StartupDelayInMSec /t REG_DWORD /d 0 /f)",
+     R"(reg delete "HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Serialize" /v StartupDelayInMSec /f)"},
+    {"disable_visual_effects", "registry", "run_reg_command",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\VisualEffects" /v VisualFXSetting /t REG_DWORD /d 2 /f)",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\VisualEffects" /v VisualFXSetting /t REG_DWORD /d 0 /f)"},
+    {"disable_fast_startup", "registry", "run_reg_command",
+     R"(reg add "HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Power" /v HiberbootEnabled /t REG_DWORD /d 0 /f)",
+     R"(reg add "HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Power" /v HiberbootEnabled /t REG_DWORD /d 1 /f)"},
+    {"enable_game_mode", "registry", "run_reg_command",
+     R"(reg add "HKCU\Software\Microsoft\GameBar" /v AutoGameModeEnabled /t REG_DWORD /d 1 /f)",
+     R"(reg add "HKCU\Software\Microsoft\GameBar" /v AutoGameModeEnabled /t REG_DWORD /d 0 /f)"},
+    {"disable_location", "registry", "run_reg_command",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\CapabilityAccessManager\ConsentStore\location" /v Value /t REG_SZ /d Deny /f)",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\CapabilityAccessManager\ConsentStore\location" /v Value /t REG_SZ /d Allow /f)"},
+    {"disable_advertising_id", "registry", "run_reg_command",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\AdvertisingInfo" /v Enabled /t REG_DWORD /d 0 /f)",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\AdvertisingInfo" /v Enabled /t REG_DWORD /d 1 /f)"},
+    {"disable_activity_history", "registry", "run_reg_command",
+     R"(reg add "HKCU\Software\Policies\Microsoft\Windows\System" /v PublishUserActivities /t REG_DWORD /d 0 /f)",
+     R"(reg add "HKCU\Software\Policies\Microsoft\Windows\System" /v PublishUserActivities /t REG_DWORD /d 1 /f)"},
+    {"disable_feedback", "registry", "run_reg_command",
+     R"(reg add "HKCU\Software\Microsoft\Siuf\Rules" /v NumberOfSIUFInPeriod /t REG_DWORD /d 0 /f)",
+     R"(reg delete "HKCU\Software\Microsoft\Siuf\Rules" /v NumberOfSIUFInPeriod /f)"},
+    {"disable_diagnostics", "registry", "run_reg_command",
+     R"(reg add "HKCU\Software\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry /t REG_DWORD /d 0 /f)",
+     R"(reg add "HKCU\Software\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry /t REG_DWORD /d 3 /f)"},
+    {"disable_qos", "registry", "run_reg_command",
+     R"(reg add "HKLM\SOFTWARE\Policies\Microsoft\Windows\Psched" /v NonBestEffortLimit /t REG_DWORD /d 0 /f)",
+     R"(reg delete "HKLM\SOFTWARE\Policies\Microsoft\Windows\Psched" /v NonBestEffortLimit /f)"},
+    {"disable_action_center", "registry", "run_reg_command",
+     R"(reg add "HKCU\Software\Policies\Microsoft\Windows\Explorer" /v DisableNotificationCenter /t REG_DWORD /d 1 /f)",
+     R"(reg add "HKCU\Software\Policies\Microsoft\Windows\Explorer" /v DisableNotificationCenter /t REG_DWORD /d 0 /f)"},
+    {"disable_toast", "registry", "run_reg_command",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\PushNotifications" /v ToastEnabled /t REG_DWORD /d 0 /f)",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\PushNotifications" /v ToastEnabled /t REG_DWORD /d 1 /f)"},
+    {"disable_lock_screen_notif", "registry", "run_reg_command",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\Notifications\Settings" /v NOC_GLOBAL_SETTING_ALLOW_TOASTS_ABOVE_LOCK /t REG_DWORD /d 0 /f)",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\Notifications\Settings" /v NOC_GLOBAL_SETTING_ALLOW_TOASTS_ABOVE_LOCK /t REG_DWORD /d 1 /f)"},
+    {"disable_app_notifications", "registry", "run_reg_command",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\PushNotifications" /v ToastEnabled /t REG_DWORD /d 0 /f)",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\PushNotifications" /v ToastEnabled /t REG_DWORD /d 1 /f)"},
+    {"disable_system_notifications", "registry", "run_reg_command",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\Notifications\Settings" /v NOC_GLOBAL_SETTING_ALLOW_NOTIFICATION_SOUND /t REG_DWORD /d 0 /f)",
+     R"(reg add "HKCU\Software\Microsoft\Windows\CurrentVersion\Notifications\Settings" /v NOC_GLOBAL_SETTING_ALLOW_NOTIFICATION_SOUND /t REG_DWORD /d 1 /f)"},
+    {"disable_notification_sound", "registry", "run_reg_command",
+     R"(reg add "HKCU\AppEvents\Schemes\Apps\.Default\Notification.Default\.Current" /ve /t REG_SZ /d "" /f)",
+     R"(reg add "HKCU\AppEvents\Schemes\Apps\.Default\Notification.Default\.Current" /ve /t REG_SZ /d "%SystemRoot%\Media\Windows Notify System Generic.wav" /f)"},
+    {"set_high_performance", "two-way", "run_cmd", "powercfg /setactive 8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c",
+     "powercfg /setactive 381b4222-f694-41f0-9685-ff5bb260df2e"},
+    {"disable_hibernation", "two-way", "run_cmd", "powercfg /hibernate off", "powercfg /hibernate on"},
+    {"optimize_ssd", "two-way", "run_cmd", "fsutil behavior set DisableDeleteNotify 0",
+     "fsutil behavior set DisableDeleteNotify 1"},
+    {"clear_cache", "one-shot", "run_cmd", "ipconfig /flushdns", ""},
+    {"reset_network", "one-shot", "run_cmd", "ipconfig /flushdns && ipconfig /release && ipconfig /renew", ""},
+    {"repair_windows_store", "one-shot", "run_cmd", "wsreset.exe", ""},
+    {"clean_temp_files", "one-shot", "run_cmd", R"(del /q /f /s "%TEMP%\*")", ""},
+    {"clean_recycle_bin", "one-shot", "run_cmd", R"(powershell -command "Clear-RecycleBin -Force")", ""},
+    {"clean_prefetch", "one-shot", "run_cmd", R"(del /q /f /s C:\Windows\Prefetch\*)", ""},
+    {"clean_dns_cache", "one-shot", "run_cmd", "ipconfig /flushdns", ""},
+    {"clean_event_logs", "one-shot", "run_cmd", "wevtutil cl System && wevtutil cl Application", ""},
+    {"clean_thumbnail_cache", "one-shot", "run_cmd",
+     R"(del /f /s /q /a "%LocalAppData%\Microsoft\Windows\Explorer\thumbcache_*.db")", ""},
+    {"optimize_tcp", "one-shot", "run_cmd", "netsh int tcp set global autotuninglevel=normal", ""},
+    {"reset_winsock", "one-shot", "run_cmd", "netsh winsock reset", ""},
+    {"create_restore_point", "direct", "launch_hidden",
+     R"(powershell -ExecutionPolicy Bypass -Command "Checkpoint-Computer -Description 'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS'")",
+     ""},
+    {"run_sfc_scan", "direct", "launch_hidden", "sfc /scannow", ""},
+    {"run_dism_repair", "direct", "launch_hidden", "DISM /Online /Cleanup-Image /RestoreHealth", ""},
+    {"check_disk", "direct", "launch_hidden", "chkdsk C: /f", ""},
+    {"disable_windows_search", "none", "", "", ""},
+    {"disable_superfetch", "none", "", "", ""},
+    {"disable_print_spooler", "none", "", "", ""},
+    {"disable_telemetry", "none", "", "", ""},
+    {"fix_windows_update", "none", "", "", ""},
+    {"disable_nagle", "none", "", "", ""},
+    {"increase_mtu", "none", "", "", ""},
+    {"optimize_dns", "none", "", "", ""},
+};
+
+std::vector<test::RecordingRunner::Call> calls_of(std::string_view name, bool e) {
+    test::RecordingRunner runner;
+    run_action(*find_action(name), e, runner);
+    return runner.calls;
+}
+
+TEST(TweakTable, HoldsExactlyTheFortyEightActionsByName) {
+    ASSERT_EQ(std::size(kExpected), 48u);
+    ASSERT_EQ(kTweakActions.size(), 48u);
+    std::set<std::string_view> names;
+    for (const TweakAction& a : kTweakActions) names.insert(a.name);
+    EXPECT_EQ(names.size(), 48u);
+    for (const Expected& x : kExpected) EXPECT_TRUE(names.count(x.name)) << x.name;
+}
+
+TEST(TweakTable, KindsAreDistributedAsDesigned) {
+    std::map<std::string_view, int> per_kind;
+    for (const TweakAction& a : kTweakActions) ++per_kind[kind_name(a.kind)];
+    EXPECT_EQ(per_kind["registry"], 22);
+    EXPECT_EQ(per_kind["two-way"], 3);
+    EXPECT_EQ(per_kind["one-shot"], 11);
+    EXPECT_EQ(per_kind["direct"], 4);
+    EXPECT_EQ(per_kind["none"], 8);
+}
+
+class EveryAction : public testing::TestWithParam<Expected> {};
+
+TEST_P(EveryAction, StartsExactlyItsCommandLineForEachFlag) {
+    const Expected& x = GetParam();
+    const ActionRef a = find_action(x.name);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(kind_name(a->kind), x.kind);
+
+    const auto on = calls_of(x.name, true);
+    if (x.on_true.empty()) {
+        EXPECT_TRUE(on.empty());
+    } else {
+        ASSERT_EQ(on.size(), 1u);
+        EXPECT_EQ(on[0].op, x.via);
+        EXPECT_EQ(on[0].command, x.on_true);
+        EXPECT_TRUE(on[0].enable);
+    }
+
+    const auto off = calls_of(x.name, false);
+    if (x.on_false.empty()) {
+        EXPECT_TRUE(off.empty()) << "false must start nothing for " << x.name;
+    } else {
+        ASSERT_EQ(off.size(), 1u);
+        EXPECT_EQ(off[0].op, x.via);
+        EXPECT_EQ(off[0].command, x.on_false);
+        // The flag handed to run_reg_command is the action's own flag.
+        if (x.via == "run_reg_command") {
+            EXPECT_FALSE(off[0].enable);
+        }
+    }
+}
+
+TEST_P(EveryAction, SameFlagTwiceStartsTheSameCommandTwice) {
+    const Expected& x = GetParam();
+    test::RecordingRunner runner;
+    run_action(*find_action(x.name), true, runner);
+    run_action(*find_action(x.name), true, runner);
+    if (x.on_true.empty()) {
+        EXPECT_TRUE(runner.calls.empty());
+    } else {
+        ASSERT_EQ(runner.calls.size(), 2u);
+        EXPECT_EQ(runner.calls[0], runner.calls[1]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryAction, testing::ValuesIn(kExpected),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TweakTable, ToastAndAppNotificationsStartIdenticalCommands) {
+    for (bool e : {true, false}) {
+        EXPECT_EQ(calls_of("disable_toast", e), calls_of("disable_app_notifications", e));
+    }
+    EXPECT_EQ(calls_of("clear_cache", true), calls_of("clean_dns_cache", true));
+}
+
+TEST(TweakTable, MenuDelayRevertWritesTheString400) {
+    const auto off = calls_of("disable_menu_delay", false);
+    ASSERT_EQ(off.size(), 1u);
+    EXPECT_NE(off[0].command.find("/t REG_SZ /d 400 /f"), std::string::npos);
+}
+
+TEST(RunAction, RestorePointSwallowsAFailedStartAndReportsIt) {
+    test::RecordingRunner runner;
+    const ActionRef a = find_action("create_restore_point");
+    runner.fail_to_start.insert(std::string(invocation(*a, true)->command));
+    std::vector<Outcome> seen;
+    EXPECT_NO_THROW(run_action(*a, true, runner, [&](Outcome o) { seen.push_back(o); }));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].started);
+}
+
+TEST(RunAction, OtherDirectLaunchesPassAFailedStartOn) {
+    for (std::string_view name : {"run_sfc_scan", "run_dism_repair", "check_disk"}) {
+        test::RecordingRunner runner;
+        const ActionRef a = find_action(name);
+        runner.fail_to_start.insert(std::string(invocation(*a, true)->command));
+        EXPECT_THROW(run_action(*a, true, runner), std::runtime_error) << name;
+    }
+}
+
+TEST(RunAction, AWorkerThatCannotBeCreatedPassesTheFailureOn) {
+    test::RecordingRunner runner;
+    const ActionRef a = find_action("disable_location");
+    runner.fail_to_start.insert(invocation(*a, true)->command);
+    EXPECT_THROW(run_action(*a, true, runner), std::runtime_error);
+}
+
+TEST(RunAction, ReportsAtOnceWhereNothingIsWaitedFor) {
+    for (std::string_view name : {"disable_telemetry", "check_disk", "clean_prefetch"}) {
+        test::RecordingRunner runner;
+        std::vector<Outcome> seen;
+        // clean_prefetch on false starts nothing; the others start nothing to wait for.
+        run_action(*find_action(name), name != "clean_prefetch", runner,
+                   [&](Outcome o) { seen.push_back(o); });
+        ASSERT_EQ(seen.size(), 1u) << name;
+        EXPECT_TRUE(seen[0].ok()) << name;
+    }
+}
+
+}  // namespace
+}  // namespace kro

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "command_runner.h"
+
+namespace kro::test {
+
+// A runner that starts nothing: it records every call and, unless told to
+// hold them, reports each command's outcome at once. Commands named in
+// `fail_to_start` throw like a worker or process that cannot be created;
+// commands mapped in `exit_status` report that status.
+class RecordingRunner : public CommandRunner {
+public:
+    struct Call {
+        std::string op;  // "run_cmd", "run_reg_command" or "launch_hidden"
+        std::string command;
+        bool enable = true;
+        bool operator==(const Call&) const = default;
+    };
+
+    std::vector<Call> calls;
+    std::set<std::string> fail_to_start;
+    std::function<int(const std::string&)> exit_status = [](const std::string&) { return 0; };
+    bool hold = false;  // keep completions for release_all() instead of reporting at once
+    std::vector<std::pair<Completion, Outcome>> held;
+
+    void run_cmd(const std::string& cmd, Completion done) override {
+        if (cmd.empty()) return;
+        start("run_cmd", cmd, true, std::move(done));
+    }
+    void run_reg_command(const std::string& command, bool enable, Completion done) override {
+        start("run_reg_command", command, enable, std::move(done));
+    }
+    void launch_hidden(const std::string& command) override {
+        if (fail_to_start.count(command) != 0) throw std::runtime_error("cannot start: " + command);
+        calls.push_back({"launch_hidden", command, true});
+    }
+
+    void release_all() {
+        auto pending = std::move(held);
+        held.clear();
+        for (auto& [done, outcome] : pending) {
+            if (done) done(outcome);
+        }
+    }
+
+    std::vector<std::string> commands() const {
+        std::vector<std::string> out;
+        for (const Call& c : calls) out.push_back(c.command);
+        return out;
+    }
+
+private:
+    void start(const char* op, const std::string& command, bool enable, Completion done) {
+        if (fail_to_start.count(command) != 0) throw std::runtime_error("no worker for: " + command);
+        calls.push_back({op, command, enable});
+        const Outcome outcome = Outcome::exited(exit_status(command));
+        if (hold) {
+            held.emplace_back(std::move(done), outcome);
+        } else if (done) {
+            done(outcome);
+        }
+    }
+};
+
+}  // namespace kro::test
