@@ -1,0 +1,21 @@
+#include "window_shape.h"
+
+#include <windows.h>
+
+namespace kro::platform {
+
+bool set_rounded_outline(std::uintptr_t native_window, int width, int height, int corner) {
+    HWND hwnd = reinterpret_cast<HWND>(native_window);
+    if (hwnd == nullptr) return false;
+    // The toolkit's window may sit inside a frame window that the system manages.
+    if (HWND parent = GetParent(hwnd)) hwnd = parent;
+    HRGN region = CreateRoundRectRgn(0, 0, width, height, corner, corner);
+    if (region == nullptr) return false;
+    if (SetWindowRgn(hwnd, region, TRUE) == 0) {
+        DeleteObject(region);  // on success the system owns the region
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kro::platform
