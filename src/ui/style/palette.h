@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <string>
+
+namespace kro::ui {
+
+// One colour as three components. Components outside 0..255 are clamped
+// wherever the colour is formatted or handed to Qt.
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The shared palette: every colour of the program is one of these or a literal
+// of the widget that uses it.
+inline constexpr Rgb BG{0x0d, 0x0f, 0x12};
+inline constexpr Rgb SIDEBAR_BG{0x0a, 0x0c, 0x10};
+inline constexpr Rgb CARD_BG{0x14, 0x16, 0x18};
+inline constexpr Rgb CARD_HOVER{0x1a, 0x1d, 0x22};
+inline constexpr Rgb ACCENT{0x4a, 0x90, 0xe2};
+inline constexpr Rgb ACCENT_DIM{0x2a, 0x4a, 0x6a};
+inline constexpr Rgb ACCENT_GLOW{0x6b, 0xb0, 0xff};
+inline constexpr Rgb TEXT{0xe8, 0xea, 0xee};
+inline constexpr Rgb TEXT_DIM{0x40, 0x44, 0x48};
+inline constexpr Rgb TEXT_MUTED{0x60, 0x64, 0x68};
+inline constexpr Rgb SEP_COLOR{0x1e, 0x22, 0x26};
+inline constexpr Rgb TOGGLE_OFF{0x1e, 0x22, 0x26};
+inline constexpr Rgb ACTIVE_TINT{0x0d, 0x14, 0x18};
+inline constexpr Rgb ACTIVE_BORDER{0x4a, 0x90, 0xe2};
+
+// "#" and two lower-case hexadecimal digits per component, each clamped to
+// 0..255 first: colour_hex(10, 0, 255) == "#0a00ff".
+[[nodiscard]] std::string colour_hex(int r, int g, int b);
+[[nodiscard]] std::string colour_hex(Rgb c);
+
+// Reads "#rrggbb" (either case); anything else gives black. For colour
+// literals written the way the rest of the program writes them.
+[[nodiscard]] Rgb parse_hex(std::string_view hex);
+
+[[nodiscard]] QColor qcolor(Rgb c);
+
+// A style-sheet colour value, "#rrggbb".
+[[nodiscard]] QString css(Rgb c);
+
+}  // namespace kro::ui

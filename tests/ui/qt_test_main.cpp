@@ -1,0 +1,19 @@
+// The main of every GUI test executable. gtest_discover_tests runs the binary
+// at build time without the test environment, so the platform choice has to
+// happen here, before the QApplication exists.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "fonts.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    kro::ui::install_font_substitutes();
+    return RUN_ALL_TESTS();
+}

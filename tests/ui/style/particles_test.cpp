@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <algorithm>
+
+#include "particle_field.h"
+#include "particles.h"
+
+namespace kro::ui {
+namespace {
+
+ParticleSpawn at(const ParticleConstants& c, int x, QSize window, double drift) {
+    return {x, window.height() + c.start_below, 2, ACCENT, drift};
+}
+
+TEST(ParticlePath, MainWindowMakes84PlacementsRising99Point6) {
+    const ParticleConstants& c = main_window_particles();
+    const QSize window(440, 390);
+    const std::vector<QPoint> path = particle_path(c, at(c, 300, window, 0.0), window.height());
+    ASSERT_EQ(path.size(), 84u);
+    EXPECT_EQ(path.front(), QPoint(300, 395));
+    EXPECT_EQ(path.back().y(), static_cast<int>(395 - 99.6));
+    for (const QPoint& p : path) EXPECT_EQ(p.x(), 300);  // drift 0 rises straight
+}
+
+TEST(ParticlePath, LoadingScreenMakes77PlacementsRising106Point4) {
+    const ParticleConstants& c = loading_screen_particles();
+    const QSize window(500, 340);
+    const std::vector<QPoint> path = particle_path(c, at(c, 250, window, 0.0), window.height());
+    ASSERT_EQ(path.size(), 77u);
+    EXPECT_EQ(path.front(), QPoint(250, 345));
+    EXPECT_EQ(path.back().y(), static_cast<int>(345 - 106.4));
+}
+
+TEST(ParticlePath, SidewaysOffsetPerWindow) {
+    const ParticleConstants& main = main_window_particles();
+    const QSize mw(440, 390);
+    // Offset truncated alone: drift times the height risen above the bottom edge.
+    const struct {
+        double drift;
+        int first_dx;
+        int last_dx;
+    } main_table[] = {{0.5, -2, 47}, {-0.5, 2, -47}, {0.25, -1, 23}};
+    for (const auto& row : main_table) {
+        const auto path = particle_path(main, at(main, 300, mw, row.drift), mw.height());
+        EXPECT_EQ(path.front().x() - 300, row.first_dx) << row.drift;
+        EXPECT_EQ(path.back().x() - 300, row.last_dx) << row.drift;
+    }
+    // Loading screen: the whole sum truncated, scaled by 0.05: within 3 px.
+    const ParticleConstants& load = loading_screen_particles();
+    const QSize lw(500, 340);
+    const auto right = particle_path(load, at(load, 100, lw, 0.4), lw.height());
+    EXPECT_EQ(right.front().x(), static_cast<int>(100 + 0.4 * -5 * 0.05));
+    EXPECT_EQ(right.back().x(), 102);
+    const auto left = particle_path(load, at(load, 100, lw, -0.4), lw.height());
+    EXPECT_EQ(left.back().x(), 97);
+}
+
+TEST(ParticlePath, AWindowTooLowEndsAtTenAboveTheTop) {
+    const ParticleConstants& c = main_window_particles();
+    const QSize low(440, 60);
+    const auto path = particle_path(c, at(c, 300, low, 0), low.height());
+    EXPECT_LT(path.size(), 84u);
+    EXPECT_GT(path.back().y(), -11);
+}
+
+TEST(ParticleSpawn, DrawsStayInTheirRanges) {
+    for (const auto* c : {&main_window_particles(), &loading_screen_particles()}) {
+        std::mt19937 rng(7);
+        const QSize window(445, 396);
+        for (int i = 0; i < 2000; ++i) {
+            const auto p = draw_spawn(*c, window, rng);
+            ASSERT_TRUE(p.has_value());
+            EXPECT_GE(p->x, c->x_left);
+            EXPECT_LE(p->x, window.width() - c->x_right_margin);
+            EXPECT_EQ(p->start_y, window.height() + 5);
+            EXPECT_GE(p->size, 1);
+            EXPECT_LE(p->size, 3);
+            EXPECT_NE(std::find(c->colours.begin(), c->colours.end(), p->colour), c->colours.end());
+            EXPECT_GE(p->drift, -c->drift_max);
+            EXPECT_LE(p->drift, c->drift_max);
+        }
+    }
+}
+
+TEST(ParticleSpawn, RollsNearItsChance) {
+    std::mt19937 rng(11);
+    int hits = 0;
+    for (int i = 0; i < 10000; ++i) hits += spawn_roll(main_window_particles(), rng) ? 1 : 0;
+    EXPECT_NEAR(hits / 10000.0, 0.12, 0.02);
+}
+
+TEST(ParticleSpawn, ANarrowMainWindowHasNoRange) {
+    std::mt19937 rng(1);
+    EXPECT_FALSE(draw_spawn(main_window_particles(), QSize(249, 400), rng).has_value());
+    EXPECT_TRUE(draw_spawn(main_window_particles(), QSize(250, 400), rng).has_value());
+}
+
+TEST(ParticleField, NarrowWindowSpawnsNothingAndKeepsTicking) {
+    QWidget window;
+    window.resize(200, 300);
+    ParticleField field(
+        &window, main_window_particles(), [] { return false; }, 3);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(field.spawner_tick(), 150);
+    EXPECT_TRUE(window.findChildren<Particle*>().isEmpty());
+}
+
+TEST(ParticleField, SpawnerEndsForGoodWhenItsConditionHolds) {
+    QWidget window;
+    window.resize(440, 390);
+    bool end = false;
+    auto* field = new ParticleField(
+        &window, main_window_particles(), [&] { return end; }, 3);
+    field->start();
+    EXPECT_TRUE(field->loop()->is_armed());
+    end = true;
+    field->loop()->fire();
+    EXPECT_FALSE(field->loop()->is_armed());
+}
+
+TEST(ParticleField, AParticleRisesItsPathTakesNoClicksAndIsDestroyed) {
+    QWidget window;
+    window.resize(440, 390);
+    auto* button = new QPushButton(&window);
+    button->setGeometry(0, 300, 440, 90);
+    ParticleField field(
+        &window, main_window_particles(), [] { return false; }, 5);
+    QPointer<Particle> particle = field.spawn_one();
+    ASSERT_FALSE(particle.isNull());
+    EXPECT_TRUE(particle->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(particle->size(), QSize(particle->spawn().size + 2, particle->spawn().size + 2));
+    const auto expected = particle_path(main_window_particles(), particle->spawn(), 390);
+    std::vector<QPoint> seen{particle->pos()};
+    while (particle->loop()->fire()) {
+        if (particle->loop()->is_armed()) seen.push_back(particle->pos());
+        if (seen.size() == 40) {
+            // Over the button the click still reaches the button.
+            EXPECT_EQ(window.childAt(particle->geometry().center()), button);
+        }
+    }
+    EXPECT_EQ(seen, expected);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(particle.isNull());
+}
+
+}  // namespace
+}  // namespace kro::ui
