@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "action_texts.h"
+
+namespace kro::ui {
+namespace {
+
+TEST(ActionTexts, CounterFollowsTheLanguage) {
+    EXPECT_EQ(counter_text(0, "TR"), "0 değişiklik seçildi");
+    EXPECT_EQ(counter_text(12, "TR"), "12 değişiklik seçildi");
+    EXPECT_EQ(counter_text(0, "EN"), "0 change(s) selected");
+    EXPECT_EQ(counter_text(1, "xx"), "1 change(s) selected");
+}
+
+TEST(ActionTexts, ConfirmationBoxes) {
+    struct Case {
+        Operation op;
+        std::string_view lang;
+        ConfirmTexts want;
+    };
+    const Case cases[] = {
+        {Operation::apply, "TR",
+         {"Onayla", "Değişiklikleri Uygula", "3 değişiklik uygulanacak.\nDevam etmek istiyor musunuz?", "✓ Evet",
+          "✕ Hayır"}},
+        {Operation::apply, "EN",
+         {"Confirm", "Apply Changes", "3 change(s) will be applied.\nDo you want to continue?", "✓ Yes", "✕ No"}},
+        {Operation::undo, "TR",
+         {"Geri Al", "Değişiklikleri Geri Al", "3 değişiklik geri alınacak.\nDevam etmek istiyor musunuz?",
+          "✓ Evet", "✕ Hayır"}},
+        {Operation::undo, "EN",
+         {"Undo", "Undo Changes", "3 change(s) will be undone.\nDo you want to continue?", "✓ Yes", "✕ No"}},
+    };
+    for (const Case& c : cases) {
+        const ConfirmTexts t = confirm_texts(c.op, 3, c.lang);
+        EXPECT_EQ(t.window_title, c.want.window_title);
+        EXPECT_EQ(t.heading, c.want.heading);
+        EXPECT_EQ(t.message, c.want.message);
+        EXPECT_EQ(t.yes, c.want.yes);
+        EXPECT_EQ(t.no, c.want.no);
+    }
+}
+
+TEST(ActionTexts, ResultBoxes) {
+    EXPECT_EQ(success_texts(Operation::apply, "TR").text, "Değişiklikler uygulandı!");
+    EXPECT_EQ(success_texts(Operation::apply, "EN").glyph, "✓");
+    EXPECT_EQ(success_texts(Operation::undo, "EN").text, "Changes undone!");
+    EXPECT_EQ(success_texts(Operation::undo, "TR").glyph, "⟲");
+    EXPECT_EQ(success_texts(Operation::undo, "TR").window_title, "Başarılı");
+    EXPECT_EQ(failure_texts(Operation::apply, "TR").text, "Bazı değişiklikler uygulanamadı");
+    EXPECT_EQ(failure_texts(Operation::undo, "EN").text, "Some changes could not be undone");
+    EXPECT_EQ(failure_texts(Operation::undo, "TR").window_title, "Hata");
+    EXPECT_EQ(failure_texts(Operation::apply, "EN").glyph, "✕");
+}
+
+TEST(ActionTexts, BoxesAreCentredWithFloorDivision) {
+    EXPECT_EQ(centred_on(100, 50, 800, 600, 400, 250), (Point{300, 225}));
+    EXPECT_EQ(centred_on(0, 0, 401, 251, 400, 250), (Point{0, 0}));
+    // Narrower than the box: the negative offset rounds down.
+    EXPECT_EQ(centred_on(10, 10, 301, 100, 400, 250), (Point{10 - 50, 10 - 75}));
+    EXPECT_EQ(centred_on(0, 0, 299, 149, 300, 150), (Point{-1, -1}));
+}
+
+}  // namespace
+}  // namespace kro::ui
