@@ -1,0 +1,290 @@
+#include "option_card.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "change_set.h"
+#include "fonts.h"
+#include "surface.h"
+#include "tick_loop.h"
+
+namespace kro::ui {
+
+namespace {
+constexpr int kCardHeight = 76;
+constexpr int kBarWidth = 4;
+constexpr int kBarHeight = 200;
+constexpr double kBarIdle = 3.0;
+constexpr double kBarLit = 5.0;
+constexpr int kDescriptionWrap = 480;
+constexpr int kOnBarRedrawMs = 50;
+
+constexpr Rgb kInnerTrackOff{0x11, 0x11, 0x16};
+constexpr Rgb kKnob{0xff, 0xff, 0xff};
+constexpr Rgb kKnobShadow{0x00, 0x00, 0x00};
+constexpr Rgb kKnobHighlight{0xf0, 0xf0, 0xf0};
+constexpr Rgb kBorderHoverOn{0x1a, 0x2a, 0x3a};
+constexpr Rgb kBorderHoverOff{0x22, 0x22, 0x26};
+constexpr Rgb kBackgroundHoverOn{0x0e, 0x14, 0x18};
+
+QRectF box(double left, double top, double right, double bottom) {
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+}  // namespace
+
+// ---- accent bar --------------------------------------------------------------
+
+AccentBar::AccentBar(QWidget* parent) : QWidget(parent), background_(CARD_BG) {
+    setFixedWidth(kBarWidth);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void AccentBar::draw(double width, Rgb colour) {
+    width_ = width;
+    colour_ = colour;
+    update();
+}
+
+void AccentBar::set_background(Rgb c) {
+    background_ = c;
+    update();
+}
+
+void AccentBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), qcolor(background_));
+    // The canvas is 4 px wide, so anything wider fills it.
+    p.fillRect(QRectF(0, 0, width_, kBarHeight), qcolor(colour_));
+}
+
+// ---- toggle switch -----------------------------------------------------------
+
+ToggleSwitch::ToggleSwitch(QWidget* parent, std::function<void()> on_press)
+    : QWidget(parent), on_press_(std::move(on_press)), background_(CARD_BG) {
+    setFixedSize(kWidth, kHeight);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ToggleSwitch::draw(const ToggleState& state) {
+    drawn_ = state;
+    update();
+}
+
+void ToggleSwitch::set_background(Rgb c) {
+    background_ = c;
+    update();
+}
+
+void ToggleSwitch::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), qcolor(background_));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const bool on = drawn_.on;
+    const QColor outer = qcolor(on ? ACCENT : TOGGLE_OFF);
+    const QColor inner = qcolor(on ? ACCENT_DIM : kInnerTrackOff);
+    const auto oval = [&p](QRectF r, const QColor& c) {
+        p.setBrush(c);
+        p.drawEllipse(r);
+    };
+    const auto rectangle = [&p](QRectF r, const QColor& c) { p.fillRect(r, c); };
+
+    oval(box(0, 0, 28, 28), outer);
+    oval(box(24, 0, 52, 28), outer);
+    rectangle(box(14, 0, 38, 28), outer);
+    oval(box(2, 2, 26, 26), inner);
+    oval(box(26, 2, 50, 26), inner);
+    rectangle(box(14, 2, 38, 26), inner);
+    const int x = knob_x(drawn_.pos);
+    oval(box(x + 2, 5, x + 24, 27), qcolor(kKnobShadow));
+    oval(box(x, 3, x + 22, 25), qcolor(kKnob));
+    oval(box(x + 5, 7, x + 13, 15), qcolor(kKnobHighlight));
+}
+
+void ToggleSwitch::mousePressEvent(QMouseEvent* event) {
+    // The switch flips on the press itself; the event goes on to the
+    // application-wide drag handling.
+    if (event->button() == Qt::LeftButton && on_press_) on_press_();
+    event->ignore();
+}
+
+// ---- option card -------------------------------------------------------------
+
+OptionCard::OptionCard(QWidget* parent, CardHost host, const QString& title, const QString& description,
+                       ActionRef command)
+    : QWidget(parent),
+      host_(std::move(host)),
+      title_(title),
+      command_(command),
+      cmd_key_(kro::cmd_key(command, title.toStdString())) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(36, 5, 36, 5);
+
+    wrapper_ = new QFrame(this);
+    fill_background(wrapper_, SEP_COLOR);
+    auto* border = new QVBoxLayout(wrapper_);
+    border->setContentsMargins(1, 1, 1, 1);
+    outer->addWidget(wrapper_);
+
+    card_ = new QFrame(wrapper_);
+    card_->setFixedHeight(kCardHeight);
+    fill_background(card_, CARD_BG);
+    border->addWidget(card_);
+    auto* row = new QHBoxLayout(card_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    bar_cv_ = new AccentBar(card_);
+    bar_cv_->draw(bar_st_.w, bar_col_);
+    row->addWidget(bar_cv_);
+
+    auto* text_frame = new QWidget(card_);
+    auto* text = new QVBoxLayout(text_frame);
+    text->setContentsMargins(18, 14, 18, 14);
+    text->setSpacing(0);
+    title_lbl_ = new QLabel(title, text_frame);
+    title_lbl_->setTextFormat(Qt::PlainText);
+    title_lbl_->setFont(ui_font(11));
+    desc_lbl_ = new QLabel(description, text_frame);
+    desc_lbl_->setTextFormat(Qt::PlainText);
+    desc_lbl_->setFont(ui_font(9));
+    desc_lbl_->setWordWrap(true);
+    desc_lbl_->setMaximumWidth(kDescriptionWrap);
+    text->addWidget(title_lbl_, 0, Qt::AlignLeft);
+    text->addSpacing(3);
+    text->addWidget(desc_lbl_, 0, Qt::AlignLeft);
+    text->addStretch(1);
+    row->addWidget(text_frame, 1);
+    set_text_colours();
+
+    auto* toggle_frame = new QWidget(card_);
+    auto* toggle_row = new QHBoxLayout(toggle_frame);
+    toggle_row->setContentsMargins(20, 24, 20, 24);
+    tc_ = new ToggleSwitch(toggle_frame, [this] { toggle_click(); });
+    toggle_row->addWidget(tc_);
+    row->addWidget(toggle_frame);
+
+    spring_loop_ = new TickLoop(tc_, [this] { return spring_tick(); }, "card_spring");
+    bar_loop_ = new TickLoop(bar_cv_, [this] { return bar_tick(); }, "card_bar");
+    glow_loop_ = new TickLoop(card_, [this] { return glow_tick(); }, "card_glow");
+    dim_loop_ = new TickLoop(card_, [this] { return dim_tick(); }, "card_dim");
+
+    if (host_.changes.remembered_state(cmd_key_)) {
+        state_ = {true, 1.0, 0.0};
+        set_border(ACCENT_DIM);
+        bar_col_ = ACCENT;
+        bar_st_ = {kBarLit, kBarLit};
+        // The bar drawn above still has the idle look; the on look follows shortly.
+        QTimer::singleShot(kOnBarRedrawMs, bar_cv_, [this] { bar_cv_->draw(bar_st_.w, bar_col_); });
+    }
+    tc_->draw(state_);
+    card_->installEventFilter(this);
+}
+
+void OptionCard::set_border(Rgb c) {
+    border_colour_ = c;
+    fill_background(wrapper_, c);
+}
+
+void OptionCard::_set_bg(Rgb c) {
+    background_ = c;
+    // The text and toggle frames are transparent, so the card's own
+    // background shows through them; the two canvases paint their own.
+    fill_background(card_, c);
+    bar_cv_->set_background(c);
+    tc_->set_background(c);
+}
+
+void OptionCard::set_text_colours() {
+    set_text_colour(title_lbl_, parse_hex(title_colour(glow_t_)));
+    set_text_colour(desc_lbl_, parse_hex(description_colour(glow_t_)));
+}
+
+void OptionCard::start_bar(Rgb colour, double target) {
+    bar_col_ = colour;
+    bar_st_.tgt = target;
+    bar_loop_->start();
+}
+
+std::optional<int> OptionCard::spring_tick() {
+    const bool moving = spring_step(state_, spring_target_);
+    tc_->draw(state_);
+    if (moving) return kSpringIntervalMs;
+    return std::nullopt;
+}
+
+std::optional<int> OptionCard::bar_tick() {
+    const bool moving = bar_step(bar_st_);
+    bar_cv_->draw(bar_st_.w, bar_col_);
+    if (moving) return kBarIntervalMs;
+    return std::nullopt;
+}
+
+std::optional<int> OptionCard::glow_tick() {
+    if (!going_) return std::nullopt;
+    const bool rising = glow_step(glow_t_);
+    set_text_colours();
+    if (rising) return kGlowIntervalMs;
+    return std::nullopt;
+}
+
+std::optional<int> OptionCard::dim_tick() {
+    const bool falling = dim_step(glow_t_);
+    set_text_colours();
+    if (falling) return kGlowIntervalMs;
+    return std::nullopt;
+}
+
+void OptionCard::toggle_click() {
+    state_.on = !state_.on;
+    // One motion per toggle: the new one carries on from the current pos and vel.
+    spring_target_ = state_.on ? 1.0 : 0.0;
+    spring_loop_->start();
+    host_.changes.remember(cmd_key_, state_.on);
+    const std::string title = title_.toStdString();
+    if (state_.on) {
+        host_.changes.select_change(command_, title);
+    } else {
+        host_.changes.withdraw_change(command_, title);
+    }
+    if (host_.update_button_states) host_.update_button_states();
+    if (state_.on) {
+        set_border(ACCENT_DIM);
+        start_bar(ACCENT, kBarLit);
+    } else {
+        set_border(SEP_COLOR);
+        start_bar(CARD_BG, kBarIdle);
+    }
+}
+
+void OptionCard::on_enter() {
+    set_border(state_.on ? kBorderHoverOn : kBorderHoverOff);
+    _set_bg(state_.on ? kBackgroundHoverOn : CARD_HOVER);
+    if (!state_.on) start_bar(ACCENT_DIM, kBarLit);
+    going_ = true;
+    glow_loop_->start();
+}
+
+void OptionCard::on_leave() {
+    set_border(state_.on ? ACCENT_DIM : SEP_COLOR);
+    _set_bg(CARD_BG);
+    if (!state_.on) start_bar(CARD_BG, kBarIdle);
+    going_ = false;
+    dim_loop_->start();
+}
+
+bool OptionCard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == card_) {
+        if (event->type() == QEvent::Enter) on_enter();
+        if (event->type() == QEvent::Leave) on_leave();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace kro::ui

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "card_motion.h"
+#include "palette.h"
+#include "tweak_action.h"
+
+class QLabel;
+
+namespace kro {
+class ChangeSet;
+}
+
+namespace kro::ui {
+
+class TickLoop;
+
+// The thin bar at a card's left edge.
+class AccentBar final : public QWidget {
+public:
+    explicit AccentBar(QWidget* parent);
+    // What the bar shows: the width and colour handed to the last draw.
+    void draw(double width, Rgb colour);
+    void set_background(Rgb c);
+    [[nodiscard]] double drawn_width() const { return width_; }
+    [[nodiscard]] Rgb drawn_colour() const { return colour_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double width_ = 0;
+    Rgb colour_;
+    Rgb background_;
+};
+
+// The toggle switch: a track and a knob that slides on a spring.
+class ToggleSwitch final : public QWidget {
+public:
+    static constexpr int kWidth = 52;
+    static constexpr int kHeight = 28;
+
+    ToggleSwitch(QWidget* parent, std::function<void()> on_press);
+    void draw(const ToggleState& state);
+    void set_background(Rgb c);
+    [[nodiscard]] const ToggleState& drawn() const { return drawn_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> on_press_;
+    ToggleState drawn_;
+    Rgb background_;
+};
+
+// What a card needs from the window: the change set and the bar refresh.
+struct CardHost {
+    ChangeSet& changes;
+    std::function<void()> update_button_states;
+};
+
+// One option of a page: title, description and a toggle that selects or
+// withdraws the option's change. It shows the state remembered for its key,
+// so every card of the same action looks the same.
+class OptionCard final : public QWidget {
+public:
+    OptionCard(QWidget* parent, CardHost host, const QString& title, const QString& description,
+               ActionRef command);
+
+    void toggle_click();
+    void on_enter();
+    void on_leave();
+
+    [[nodiscard]] const std::string& cmd_key() const { return cmd_key_; }
+    [[nodiscard]] const ToggleState& state() const { return state_; }
+    [[nodiscard]] const BarState& bar() const { return bar_st_; }
+    [[nodiscard]] Rgb bar_colour() const { return bar_col_; }
+    [[nodiscard]] double glow_level() const { return glow_t_; }
+    [[nodiscard]] Rgb border_colour() const { return border_colour_; }
+    [[nodiscard]] Rgb background() const { return background_; }
+    [[nodiscard]] ToggleSwitch* toggle() const { return tc_; }
+    [[nodiscard]] AccentBar* accent_bar() const { return bar_cv_; }
+    [[nodiscard]] QWidget* card_frame() const { return card_; }
+    [[nodiscard]] QLabel* title_label() const { return title_lbl_; }
+    [[nodiscard]] QLabel* description_label() const { return desc_lbl_; }
+    [[nodiscard]] TickLoop* spring_loop() const { return spring_loop_; }
+    [[nodiscard]] TickLoop* bar_loop() const { return bar_loop_; }
+    [[nodiscard]] TickLoop* glow_loop() const { return glow_loop_; }
+    [[nodiscard]] TickLoop* dim_loop() const { return dim_loop_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void set_border(Rgb c);
+    void _set_bg(Rgb c);
+    void set_text_colours();
+    void start_bar(Rgb colour, double target);
+    std::optional<int> spring_tick();
+    std::optional<int> bar_tick();
+    std::optional<int> glow_tick();
+    std::optional<int> dim_tick();
+
+    CardHost host_;
+    QString title_;
+    ActionRef command_;
+    std::string cmd_key_;
+
+    ToggleState state_;
+    double spring_target_ = 0.0;
+    BarState bar_st_;
+    Rgb bar_col_ = CARD_BG;
+    double glow_t_ = 0.0;
+    bool going_ = false;
+    Rgb border_colour_ = SEP_COLOR;
+    Rgb background_ = CARD_BG;
+
+    QFrame* wrapper_;
+    QFrame* card_;
+    AccentBar* bar_cv_;
+    QLabel* title_lbl_;
+    QLabel* desc_lbl_;
+    ToggleSwitch* tc_;
+    TickLoop* spring_loop_;
+    TickLoop* bar_loop_;
+    TickLoop* glow_loop_;
+    TickLoop* dim_loop_;
+};
+
+}  // namespace kro::ui

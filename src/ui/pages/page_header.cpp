@@ -1,0 +1,121 @@
+#include "page_header.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "fonts.h"
+#include "palette.h"
+#include "surface.h"
+#include "tick_loop.h"
+
+namespace kro::ui {
+
+namespace {
+constexpr int kCell = 18;
+constexpr int kRowStart = 4;
+constexpr int kCentreLine = 28;
+constexpr double kRadius = 40;
+constexpr double kWhiteAbove = 0.7;
+constexpr Rgb kTitleBase{0x88, 0x88, 0x98};
+constexpr Rgb kWhite{0xff, 0xff, 0xff};
+}  // namespace
+
+SweepText HeaderTitle::sweep_text(const QString& title) {
+    SweepText t;
+    t.runs.push_back({title, kCell, kTitleBase, ThresholdRule{kWhiteAbove, kWhite, ACCENT}});
+    t.x0 = kRowStart;
+    t.y = kCentreLine;
+    t.radius = kRadius;
+    t.shadow = {ShadowMode::under_lit, ACCENT_DIM, 1, 1};
+    return t;
+}
+
+HeaderTitle::HeaderTitle(const QString& title, QWidget* parent)
+    : QWidget(parent),
+      text_(sweep_text(title)),
+      glyphs_(ui_font(26)),
+      loop_(new TickLoop(this, [this] { return tick(); }, "header_title")) {
+    setFixedSize(kWidth, kHeight);
+    fill_background(this, BG);
+    loop_->start();
+}
+
+std::optional<int> HeaderTitle::tick() {
+    t_off_ += kPhaseStep;
+    compute_sweep_frame(text_, sweep_fraction(t_off_), frame_);
+    update();
+    return kIntervalMs;
+}
+
+void HeaderTitle::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    paint_sweep(p, frame_, glyphs_);
+}
+
+GlowLine HeaderSeparator::glow_line(int w) {
+    GlowLine line;
+    line.xa = 0;
+    line.xb = w;
+    line.form = GlowForm::band;
+    line.y0 = 0;
+    line.y1 = 1;
+    line.base = SEP_COLOR;
+    line.segments = {{80, parse_hex("#1a000e")}, {50, parse_hex("#5a0028")}, {22, ACCENT_DIM},
+                     {8, ACCENT},                {3, kWhite}};
+    return line;
+}
+
+HeaderSeparator::HeaderSeparator(QWidget* parent)
+    : QWidget(parent), line_(glow_line(0)), loop_(new TickLoop(this, [this] { return tick(); }, "header_separator")) {
+    setFixedHeight(2);
+    setMinimumWidth(0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fill_background(this, BG);
+    loop_->start(kFirstDelayMs);
+}
+
+std::optional<int> HeaderSeparator::tick() {
+    sep_t_ += kPhaseStep;
+    const int w = width();
+    if (w < 5) return kWaitMs;
+    line_.xb = w;
+    compute_glow_frame(line_, static_cast<int>(sweep_fraction(sep_t_) * w), pieces_);
+    update();
+    return kIntervalMs;
+}
+
+void HeaderSeparator::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paint_glow(p, pieces_);
+}
+
+void create_page_header(QWidget* content, const QString& title, const QString& subtitle) {
+    auto* layout = static_cast<QVBoxLayout*>(content->layout());
+
+    auto* header = new QWidget(content);
+    fill_background(header, BG);
+    auto* header_layout = new QVBoxLayout(header);
+    header_layout->setContentsMargins(40, 35, 40, 0);
+    header_layout->setSpacing(0);
+    header_layout->addWidget(new HeaderTitle(title, header), 0, Qt::AlignLeft);
+    auto* sub = new QLabel(subtitle, header);
+    sub->setTextFormat(Qt::PlainText);
+    sub->setFont(ui_font(10));
+    set_text_colour(sub, TEXT_DIM);
+    header_layout->addSpacing(2);
+    header_layout->addWidget(sub, 0, Qt::AlignLeft);
+    layout->addWidget(header);
+
+    // The separator spans the content less 40 px each side, 12 px below the
+    // subtitle and 20 px above the first card.
+    auto* band = new QWidget(content);
+    auto* band_layout = new QVBoxLayout(band);
+    band_layout->setContentsMargins(40, 12, 40, 20);
+    band_layout->addWidget(new HeaderSeparator(band));
+    layout->addWidget(band);
+}
+
+}  // namespace kro::ui

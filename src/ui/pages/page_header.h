@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "sweep.h"
+#include "sweep_painter.h"
+
+namespace kro::ui {
+
+class TickLoop;
+
+// The page title as a light-sweep text whose highlight runs back and forth.
+class HeaderTitle final : public QWidget {
+public:
+    static constexpr int kWidth = 520;
+    static constexpr int kHeight = 55;
+    static constexpr double kPhaseStep = 0.022;
+    static constexpr int kIntervalMs = 30;
+
+    HeaderTitle(const QString& title, QWidget* parent);
+
+    [[nodiscard]] TickLoop* loop() const { return loop_; }
+    [[nodiscard]] const SweepFrame& frame() const { return frame_; }
+    [[nodiscard]] double phase() const { return t_off_; }
+
+    // The title as a sweep instance: one run, 18-px cells from x = 4.
+    [[nodiscard]] static SweepText sweep_text(const QString& title);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<int> tick();
+
+    SweepText text_;
+    SweepFrame frame_;
+    GlyphCache glyphs_;
+    double t_off_ = 0.0;
+    TickLoop* loop_;
+};
+
+// The 2-px separator under the header, along which a glow band sweeps. It
+// waits while it has no width yet (before the first layout).
+class HeaderSeparator final : public QWidget {
+public:
+    static constexpr double kPhaseStep = 0.04;
+    static constexpr int kIntervalMs = 30;
+    static constexpr int kWaitMs = 50;
+    static constexpr int kFirstDelayMs = 100;
+
+    explicit HeaderSeparator(QWidget* parent);
+
+    [[nodiscard]] TickLoop* loop() const { return loop_; }
+    [[nodiscard]] const std::vector<GlowPiece>& pieces() const { return pieces_; }
+    [[nodiscard]] double phase() const { return sep_t_; }
+
+    // The glow band for a separator `w` pixels wide.
+    [[nodiscard]] static GlowLine glow_line(int w);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<int> tick();
+
+    GlowLine line_;
+    std::vector<GlowPiece> pieces_;
+    double sep_t_ = 0.0;
+    TickLoop* loop_;
+};
+
+// Appends the header (title and subtitle) and its separator to `content`,
+// whose layout must be a QVBoxLayout. The title's first frame is drawn
+// before this returns; the separator starts 100 ms later.
+void create_page_header(QWidget* content, const QString& title, const QString& subtitle);
+
+}  // namespace kro::ui

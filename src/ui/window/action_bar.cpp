@@ -1,0 +1,134 @@
+#include "action_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStringList>
+
+#include "dialogs.h"
+#include "flat_button.h"
+#include "fonts.h"
+#include "palette.h"
+#include "surface.h"
+
+namespace kro::ui {
+
+namespace {
+constexpr Rgb kUndo{0xc9, 0x18, 0x5b};
+constexpr Rgb kUndoHover{0xd0, 0x1f, 0x68};
+constexpr Rgb kUndoPressed{0xa0, 0x15, 0x48};
+constexpr Rgb kDisabled{0x2a, 0x2a, 0x35};
+constexpr Rgb kWhite{0xff, 0xff, 0xff};
+constexpr int kButtonChars = 12;
+}  // namespace
+
+ActionBar::ActionBar(QWidget* bottom_bar, QWidget* main_window, ChangeSet& changes, Hooks hooks)
+    : QObject(bottom_bar), main_window_(main_window), changes_(changes), hooks_(std::move(hooks)) {
+    const std::string lang = hooks_.lang().toStdString();
+    change_counter = new QLabel(QString::fromStdString(counter_text(0, lang)), bottom_bar);
+    change_counter->setFont(ui_font(9));
+    set_text_colour(change_counter, TEXT_MUTED);
+
+    // The button labels are the same in both languages.
+    undo_btn = new FlatButton(QStringLiteral("⟲ Geri Al"), ui_font(10, true), {kUndo, kWhite, kUndoPressed, kWhite},
+                              kButtonChars, bottom_bar);
+    undo_btn->setObjectName("undo_btn");
+    apply_btn = new FlatButton(QStringLiteral("✓ Uygula"), ui_font(10, true),
+                               {ACCENT, kWhite, ACCENT_GLOW, kWhite}, kButtonChars, bottom_bar);
+    apply_btn->setObjectName("apply_btn");
+    // Disabled from the start, yet in their enabled colours until the first refresh.
+    undo_btn->setEnabled(false);
+    apply_btn->setEnabled(false);
+
+    auto* row = new QHBoxLayout(bottom_bar);
+    row->setContentsMargins(20, 15, 20, 15);
+    row->setSpacing(0);
+    row->addWidget(change_counter);
+    row->addSpacing(20);
+    row->addStretch(1);
+    row->addWidget(apply_btn);
+    row->addSpacing(10);
+    row->addWidget(undo_btn);
+
+    undo_btn->installEventFilter(this);
+    apply_btn->installEventFilter(this);
+    connect(apply_btn, &QPushButton::clicked, this, &ActionBar::apply_changes);
+    connect(undo_btn, &QPushButton::clicked, this, &ActionBar::undo_changes);
+}
+
+void ActionBar::update_button_states() {
+    const std::string lang = hooks_.lang().toStdString();
+    const std::size_t pending = changes_.pending_count();
+    change_counter->setText(QString::fromStdString(counter_text(pending, lang)));
+    apply_btn->setEnabled(pending > 0);
+    apply_btn->set_background(pending > 0 ? ACCENT : kDisabled);
+    const bool applied = changes_.applied_count() > 0;
+    undo_btn->setEnabled(applied);
+    undo_btn->set_background(applied ? kUndo : kDisabled);
+}
+
+bool ActionBar::eventFilter(QObject* watched, QEvent* event) {
+    const bool enter = event->type() == QEvent::Enter;
+    if (enter || event->type() == QEvent::Leave) {
+        // A disabled button does not react to the pointer.
+        if (watched == apply_btn && apply_btn->isEnabled()) apply_btn->set_background(enter ? ACCENT_GLOW : ACCENT);
+        if (watched == undo_btn && undo_btn->isEnabled()) undo_btn->set_background(enter ? kUndoHover : kUndo);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ActionBar::apply_changes() {
+    if (changes_.pending_count() == 0) return;
+    const QString lang = hooks_.lang();
+    auto* box = new ConfirmBox(main_window_, Operation::apply,
+                               confirm_texts(Operation::apply, changes_.pending_count(), lang.toStdString()));
+    connect(box->yes_button(), &QPushButton::clicked, this, [this, box, lang] { do_apply(box, lang); });
+    box->show();
+}
+
+void ActionBar::undo_changes() {
+    if (changes_.applied_count() == 0) return;
+    const QString lang = hooks_.lang();
+    auto* box = new ConfirmBox(main_window_, Operation::undo,
+                               confirm_texts(Operation::undo, changes_.applied_count(), lang.toStdString()));
+    connect(box->yes_button(), &QPushButton::clicked, this, [this, box, lang] { do_undo(box, lang); });
+    box->show();
+}
+
+void ActionBar::do_apply(ConfirmBox* box, const QString& lang) {
+    try {
+        changes_.do_apply(report_failures(Operation::apply, lang));
+    } catch (...) {
+        // A command that could not be started stops here: the box stays open
+        // and the change set is as it was, so Yes can be pressed again.
+        return;
+    }
+    update_button_states();
+    box->close();
+    ResultBox::success(main_window_, Operation::apply, success_texts(Operation::apply, lang.toStdString()));
+}
+
+void ActionBar::do_undo(ConfirmBox* box, const QString& lang) {
+    try {
+        changes_.do_undo(report_failures(Operation::undo, lang));
+    } catch (...) {
+        return;
+    }
+    update_button_states();
+    if (hooks_.rerender_current_page) hooks_.rerender_current_page();
+    box->close();
+    ResultBox::success(main_window_, Operation::undo, success_texts(Operation::undo, lang.toStdString()));
+}
+
+OperationReport ActionBar::report_failures(Operation op, const QString& lang) {
+    // Commands end on worker threads; the relay brings the report to this
+    // thread, always after the success box has opened.
+    return relay_.wrap(OperationReport([this, op, lang](std::vector<FailedChange> failed) {
+        if (failed.empty()) return;
+        QStringList titles;
+        for (const FailedChange& f : failed) titles << QString::fromStdString(f.entry.desc);
+        ResultBox::failure(main_window_, failure_texts(op, lang.toStdString()), titles);
+    }));
+}
+
+}  // namespace kro::ui

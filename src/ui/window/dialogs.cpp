@@ -1,0 +1,133 @@
+#include "dialogs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "flat_button.h"
+#include "fonts.h"
+#include "palette.h"
+#include "surface.h"
+
+namespace kro::ui {
+
+namespace {
+constexpr Rgb kPink{0xc9, 0x18, 0x5b};
+constexpr Rgb kWhite{0xff, 0xff, 0xff};
+
+QLabel* label(QWidget* parent, const QString& text, const QFont& font, Rgb colour) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(font);
+    l->setAlignment(Qt::AlignCenter);
+    set_text_colour(l, colour);
+    return l;
+}
+
+// The main window as parent makes a box transient for it: kept above it,
+// with no taskbar entry of its own.
+void prepare(QDialog* box, const std::string& title) {
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QString::fromStdString(title));
+    fill_background(box, BG);
+}
+}  // namespace
+
+void centre_on(QWidget* box, const QWidget* main_window) {
+    const QRect w = main_window->geometry();
+    const Point p = centred_on(w.x(), w.y(), w.width(), w.height(), box->width(), box->height());
+    box->move(p.x, p.y);
+}
+
+ConfirmBox::ConfirmBox(QWidget* main_window, Operation op, const ConfirmTexts& texts)
+    : QDialog(main_window) {
+    setObjectName("confirm_box");
+    prepare(this, texts.window_title);
+    setFixedSize(kWidth, kHeight);
+    setWindowModality(Qt::ApplicationModal);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(20);
+    column->addWidget(label(this, QString::fromStdString(texts.heading), ui_font(14, true), TEXT));
+    column->addSpacing(20 + 10);
+    column->addWidget(label(this, QString::fromStdString(texts.message), ui_font(10), TEXT_MUTED));
+    column->addSpacing(10 + 20);
+
+    // Undo swaps the colours: its Yes is the pink one.
+    const bool apply = op == Operation::apply;
+    const Rgb yes_bg = apply ? ACCENT : kPink;
+    const Rgb no_bg = apply ? kPink : ACCENT;
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addStretch(1);
+    yes_ = new FlatButton(QString::fromStdString(texts.yes), ui_font(10, true), {yes_bg, kWhite, yes_bg, kWhite},
+                          10, this);
+    yes_->setObjectName("yes_btn");
+    no_ = new FlatButton(QString::fromStdString(texts.no), ui_font(10, true), {no_bg, kWhite, no_bg, kWhite}, 10,
+                         this);
+    no_->setObjectName("no_btn");
+    row->addWidget(yes_);
+    row->addWidget(no_);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addSpacing(20);
+    column->addStretch(1);
+
+    connect(no_, &QPushButton::clicked, this, &QDialog::close);
+    centre_on(this, main_window);
+}
+
+ResultBox::ResultBox(QWidget* main_window, const ResultTexts& texts, Rgb glyph_colour,
+                     const QStringList& lines)
+    : QDialog(main_window) {
+    prepare(this, texts.window_title);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 0, 10, 0);
+    column->setSpacing(0);
+    column->addSpacing(20);
+    auto* glyph = label(this, QString::fromStdString(texts.glyph), ui_font(32), glyph_colour);
+    glyph->setObjectName("glyph");
+    column->addWidget(glyph);
+    column->addSpacing(20);
+    auto* text = label(this, QString::fromStdString(texts.text), ui_font(11), TEXT);
+    text->setObjectName("text");
+    column->addWidget(text);
+    if (!lines.isEmpty()) {
+        auto* list = label(this, lines.join(QLatin1Char('\n')), ui_font(10), TEXT_MUTED);
+        list->setObjectName("failed_list");
+        column->addSpacing(10);
+        column->addWidget(list);
+        column->addSpacing(20);
+    }
+    column->addStretch(1);
+    // The success box is exactly its size; a failure list may need more room.
+    if (lines.isEmpty()) {
+        setFixedSize(kWidth, kHeight);
+    } else {
+        setMinimumSize(kWidth, kHeight);
+        adjustSize();
+    }
+    centre_on(this, main_window);
+}
+
+ResultBox* ResultBox::success(QWidget* main_window, Operation op, const ResultTexts& texts) {
+    auto* box = new ResultBox(main_window, texts, op == Operation::apply ? ACCENT : kPink, {});
+    box->setObjectName("success_box");
+    QTimer::singleShot(kAutoCloseMs, box, &QWidget::close);
+    box->show();
+    return box;
+}
+
+ResultBox* ResultBox::failure(QWidget* main_window, const ResultTexts& texts,
+                              const QStringList& failed_titles) {
+    auto* box = new ResultBox(main_window, texts, kPink, failed_titles);
+    box->setObjectName("failure_box");
+    box->show();
+    return box;
+}
+
+}  // namespace kro::ui

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+#include "action_texts.h"
+#include "palette.h"
+
+namespace kro::ui {
+
+class FlatButton;
+
+// The modal box that asks before Apply or Undo. It holds the application's
+// input while open. Whoever opens it connects Yes and closes the box once
+// that work is done; No, or closing the box, changes nothing.
+class ConfirmBox final : public QDialog {
+public:
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 250;
+
+    ConfirmBox(QWidget* main_window, Operation op, const ConfirmTexts& texts);
+
+    [[nodiscard]] FlatButton* yes_button() const { return yes_; }
+    [[nodiscard]] FlatButton* no_button() const { return no_; }
+
+private:
+    FlatButton* yes_;
+    FlatButton* no_;
+};
+
+// The small box that reports an outcome: a glyph and a text, and for a
+// failure the titles of the changes that failed. A success box closes itself
+// after two seconds; a failure box stays until the user closes it.
+class ResultBox final : public QDialog {
+public:
+    static constexpr int kWidth = 300;
+    static constexpr int kHeight = 150;
+    static constexpr int kAutoCloseMs = 2000;
+
+    static ResultBox* success(QWidget* main_window, Operation op, const ResultTexts& texts);
+    static ResultBox* failure(QWidget* main_window, const ResultTexts& texts,
+                              const QStringList& failed_titles);
+
+private:
+    ResultBox(QWidget* main_window, const ResultTexts& texts, Rgb glyph_colour,
+              const QStringList& lines);
+};
+
+// Moves a top-level box so that it is centred on `main_window`.
+void centre_on(QWidget* box, const QWidget* main_window);
+
+}  // namespace kro::ui
