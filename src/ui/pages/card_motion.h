@@ -25,7 +25,9 @@ bool spring_step(ToggleState& s, double target);
 
 // Left edge of the knob for a position; the spring's small overshoot never
 // moves it past either end because the offset is truncated.
-[[nodiscard]] constexpr int knob_x(double pos) { return 3 + static_cast<int>(pos * 24); }
+[[nodiscard]] constexpr int knob_x(double pos) {
+    return 3 + static_cast<int>(pos * 24);
+}
 
 // The accent bar at a card's left edge: its width approaches the target.
 struct BarState {

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "change_set.h"
@@ -116,8 +115,8 @@ void ToggleSwitch::mousePressEvent(QMouseEvent* event) {
 
 // ---- option card -------------------------------------------------------------
 
-OptionCard::OptionCard(QWidget* parent, CardHost host, const QString& title, const QString& description,
-                       ActionRef command)
+OptionCard::OptionCard(QWidget* parent, CardHost host, const QString& title,
+                       const QString& description, ActionRef command)
     : QWidget(parent),
       host_(std::move(host)),
       title_(title),
@@ -170,18 +169,23 @@ OptionCard::OptionCard(QWidget* parent, CardHost host, const QString& title, con
     toggle_row->addWidget(tc_);
     row->addWidget(toggle_frame);
 
-    spring_loop_ = new TickLoop(tc_, [this] { return spring_tick(); }, "card_spring");
-    bar_loop_ = new TickLoop(bar_cv_, [this] { return bar_tick(); }, "card_bar");
-    glow_loop_ = new TickLoop(card_, [this] { return glow_tick(); }, "card_glow");
-    dim_loop_ = new TickLoop(card_, [this] { return dim_tick(); }, "card_dim");
+    spring_loop_ = new TickLoop(
+        tc_, [this] { return spring_tick(); }, "card_spring");
+    bar_loop_ = new TickLoop(
+        bar_cv_, [this] { return bar_tick(); }, "card_bar");
+    glow_loop_ = new TickLoop(
+        card_, [this] { return glow_tick(); }, "card_glow");
+    dim_loop_ = new TickLoop(
+        card_, [this] { return dim_tick(); }, "card_dim");
 
     if (host_.changes.remembered_state(cmd_key_)) {
         state_ = {true, 1.0, 0.0};
         set_border(ACCENT_DIM);
         bar_col_ = ACCENT;
         bar_st_ = {kBarLit, kBarLit};
-        // The bar drawn above still has the idle look; the on look follows shortly.
-        QTimer::singleShot(kOnBarRedrawMs, bar_cv_, [this] { bar_cv_->draw(bar_st_.w, bar_col_); });
+        // The bar drawn above keeps the idle look until this redraw: the
+        // approach is already at its target, so its one step just draws.
+        bar_loop_->start(kOnBarRedrawMs);
     }
     tc_->draw(state_);
     card_->installEventFilter(this);

@@ -22,7 +22,9 @@ class TickLoop;
 
 // The thin bar at a card's left edge.
 class AccentBar final : public QWidget {
-public:
+    Q_OBJECT
+
+  public:
     explicit AccentBar(QWidget* parent);
     // What the bar shows: the width and colour handed to the last draw.
     void draw(double width, Rgb colour);
@@ -30,10 +32,10 @@ public:
     [[nodiscard]] double drawn_width() const { return width_; }
     [[nodiscard]] Rgb drawn_colour() const { return colour_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     double width_ = 0;
     Rgb colour_;
     Rgb background_;
@@ -41,7 +43,9 @@ private:
 
 // The toggle switch: a track and a knob that slides on a spring.
 class ToggleSwitch final : public QWidget {
-public:
+    Q_OBJECT
+
+  public:
     static constexpr int kWidth = 52;
     static constexpr int kHeight = 28;
 
@@ -50,11 +54,11 @@ public:
     void set_background(Rgb c);
     [[nodiscard]] const ToggleState& drawn() const { return drawn_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     std::function<void()> on_press_;
     ToggleState drawn_;
     Rgb background_;
@@ -70,7 +74,9 @@ struct CardHost {
 // withdraws the option's change. It shows the state remembered for its key,
 // so every card of the same action looks the same.
 class OptionCard final : public QWidget {
-public:
+    Q_OBJECT
+
+  public:
     OptionCard(QWidget* parent, CardHost host, const QString& title, const QString& description,
                ActionRef command);
 
@@ -95,10 +101,10 @@ public:
     [[nodiscard]] TickLoop* glow_loop() const { return glow_loop_; }
     [[nodiscard]] TickLoop* dim_loop() const { return dim_loop_; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void set_border(Rgb c);
     void _set_bg(Rgb c);
     void set_text_colours();

@@ -35,7 +35,8 @@ HeaderTitle::HeaderTitle(const QString& title, QWidget* parent)
     : QWidget(parent),
       text_(sweep_text(title)),
       glyphs_(ui_font(26)),
-      loop_(new TickLoop(this, [this] { return tick(); }, "header_title")) {
+      loop_(new TickLoop(
+          this, [this] { return tick(); }, "header_title")) {
     setFixedSize(kWidth, kHeight);
     fill_background(this, BG);
     loop_->start();
@@ -63,13 +64,19 @@ GlowLine HeaderSeparator::glow_line(int w) {
     line.y0 = 0;
     line.y1 = 1;
     line.base = SEP_COLOR;
-    line.segments = {{80, parse_hex("#1a000e")}, {50, parse_hex("#5a0028")}, {22, ACCENT_DIM},
-                     {8, ACCENT},                {3, kWhite}};
+    line.segments = {{80, parse_hex("#1a000e")},
+                     {50, parse_hex("#5a0028")},
+                     {22, ACCENT_DIM},
+                     {8, ACCENT},
+                     {3, kWhite}};
     return line;
 }
 
 HeaderSeparator::HeaderSeparator(QWidget* parent)
-    : QWidget(parent), line_(glow_line(0)), loop_(new TickLoop(this, [this] { return tick(); }, "header_separator")) {
+    : QWidget(parent),
+      line_(glow_line(0)),
+      loop_(new TickLoop(
+          this, [this] { return tick(); }, "header_separator")) {
     setFixedHeight(2);
     setMinimumWidth(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -13,7 +13,9 @@ class TickLoop;
 
 // The page title as a light-sweep text whose highlight runs back and forth.
 class HeaderTitle final : public QWidget {
-public:
+    Q_OBJECT
+
+  public:
     static constexpr int kWidth = 520;
     static constexpr int kHeight = 55;
     static constexpr double kPhaseStep = 0.022;
@@ -28,10 +30,10 @@ public:
     // The title as a sweep instance: one run, 18-px cells from x = 4.
     [[nodiscard]] static SweepText sweep_text(const QString& title);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     std::optional<int> tick();
 
     SweepText text_;
@@ -44,7 +46,9 @@ private:
 // The 2-px separator under the header, along which a glow band sweeps. It
 // waits while it has no width yet (before the first layout).
 class HeaderSeparator final : public QWidget {
-public:
+    Q_OBJECT
+
+  public:
     static constexpr double kPhaseStep = 0.04;
     static constexpr int kIntervalMs = 30;
     static constexpr int kWaitMs = 50;
@@ -59,10 +63,10 @@ public:
     // The glow band for a separator `w` pixels wide.
     [[nodiscard]] static GlowLine glow_line(int w);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     std::optional<int> tick();
 
     GlowLine line_;

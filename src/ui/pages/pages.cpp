@@ -16,7 +16,9 @@ namespace kro::ui {
 
 namespace {
 
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString text(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 void add_security_notice(QWidget* content, const QString& lang) {
     const SecurityNotice notice = security_notice(lang);
@@ -56,8 +58,10 @@ void clear_content(QWidget* main_content, QAbstractScrollArea* canvas) {
 
 SecurityNotice security_notice(const QString& lang) {
     if (is_turkish(lang.toStdString())) {
-        return {QStringLiteral("Bu bölüm sistem güvenliği için devre dışı bırakıldı"),
-                QStringLiteral("Windows Defender ayarlarını Windows Güvenlik uygulamasından yönetebilirsiniz")};
+        return {
+            QStringLiteral("Bu bölüm sistem güvenliği için devre dışı bırakıldı"),
+            QStringLiteral(
+                "Windows Defender ayarlarını Windows Güvenlik uygulamasından yönetebilirsiniz")};
     }
     return {QStringLiteral("This section has been disabled for system security"),
             QStringLiteral("You can manage Windows Defender settings from Windows Security app")};
@@ -73,7 +77,8 @@ void render_page(QWidget* main_content, Page page, const QString& lang, const Ca
     auto* layout = static_cast<QVBoxLayout*>(main_content->layout());
     for (const OptionItem& item : page_record(page).items) {
         const LocalItem local = local_item(item, l);
-        layout->addWidget(new OptionCard(main_content, host, text(local.title), text(local.description), local.command));
+        layout->addWidget(new OptionCard(main_content, host, text(local.title),
+                                         text(local.description), local.command));
     }
 }
 

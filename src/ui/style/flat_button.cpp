@@ -4,7 +4,8 @@
 
 namespace kro::ui {
 
-FlatButton::FlatButton(const QString& text, const QFont& font, Look look, int width_chars, QWidget* parent)
+FlatButton::FlatButton(const QString& text, const QFont& font, Look look, int width_chars,
+                       QWidget* parent)
     : QPushButton(text, parent), look_(look) {
     setFont(font);
     setFlat(true);
@@ -25,11 +26,12 @@ void FlatButton::set_background(Rgb c) {
 void FlatButton::restyle() {
     // A disabled button keeps the background it was last given; its text
     // takes the style's disabled colour.
-    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 0 4px; }"
-                                 "QPushButton:pressed { background: %3; color: %4; }"
-                                 "QPushButton:disabled { color: palette(mid); }")
-                      .arg(css(look_.background), css(look_.text), css(look_.pressed_background),
-                           css(look_.pressed_text)));
+    setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 0 4px; }"
+                       "QPushButton:pressed { background: %3; color: %4; }"
+                       "QPushButton:disabled { color: palette(mid); }")
+            .arg(css(look_.background), css(look_.text), css(look_.pressed_background),
+                 css(look_.pressed_text)));
 }
 
 }  // namespace kro::ui

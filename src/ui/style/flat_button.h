@@ -10,7 +10,9 @@ namespace kro::ui {
 // colours it shows while pressed. Its width is given in characters of its
 // font, as the dialogs and the bottom bar lay their buttons out.
 class FlatButton final : public QPushButton {
-public:
+    Q_OBJECT
+
+  public:
     struct Look {
         Rgb background;
         Rgb text;
@@ -23,7 +25,7 @@ public:
     void set_background(Rgb c);
     [[nodiscard]] Rgb background() const { return look_.background; }
 
-private:
+  private:
     void restyle();
     Look look_;
 };

@@ -30,8 +30,8 @@ ActionBar::ActionBar(QWidget* bottom_bar, QWidget* main_window, ChangeSet& chang
     set_text_colour(change_counter, TEXT_MUTED);
 
     // The button labels are the same in both languages.
-    undo_btn = new FlatButton(QStringLiteral("⟲ Geri Al"), ui_font(10, true), {kUndo, kWhite, kUndoPressed, kWhite},
-                              kButtonChars, bottom_bar);
+    undo_btn = new FlatButton(QStringLiteral("⟲ Geri Al"), ui_font(10, true),
+                              {kUndo, kWhite, kUndoPressed, kWhite}, kButtonChars, bottom_bar);
     undo_btn->setObjectName("undo_btn");
     apply_btn = new FlatButton(QStringLiteral("✓ Uygula"), ui_font(10, true),
                                {ACCENT, kWhite, ACCENT_GLOW, kWhite}, kButtonChars, bottom_bar);
@@ -71,8 +71,10 @@ bool ActionBar::eventFilter(QObject* watched, QEvent* event) {
     const bool enter = event->type() == QEvent::Enter;
     if (enter || event->type() == QEvent::Leave) {
         // A disabled button does not react to the pointer.
-        if (watched == apply_btn && apply_btn->isEnabled()) apply_btn->set_background(enter ? ACCENT_GLOW : ACCENT);
-        if (watched == undo_btn && undo_btn->isEnabled()) undo_btn->set_background(enter ? kUndoHover : kUndo);
+        if (watched == apply_btn && apply_btn->isEnabled())
+            apply_btn->set_background(enter ? ACCENT_GLOW : ACCENT);
+        if (watched == undo_btn && undo_btn->isEnabled())
+            undo_btn->set_background(enter ? kUndoHover : kUndo);
     }
     return QObject::eventFilter(watched, event);
 }
@@ -80,18 +82,22 @@ bool ActionBar::eventFilter(QObject* watched, QEvent* event) {
 void ActionBar::apply_changes() {
     if (changes_.pending_count() == 0) return;
     const QString lang = hooks_.lang();
-    auto* box = new ConfirmBox(main_window_, Operation::apply,
-                               confirm_texts(Operation::apply, changes_.pending_count(), lang.toStdString()));
-    connect(box->yes_button(), &QPushButton::clicked, this, [this, box, lang] { do_apply(box, lang); });
+    auto* box = new ConfirmBox(
+        main_window_, Operation::apply,
+        confirm_texts(Operation::apply, changes_.pending_count(), lang.toStdString()));
+    connect(box->yes_button(), &QPushButton::clicked, this,
+            [this, box, lang] { do_apply(box, lang); });
     box->show();
 }
 
 void ActionBar::undo_changes() {
     if (changes_.applied_count() == 0) return;
     const QString lang = hooks_.lang();
-    auto* box = new ConfirmBox(main_window_, Operation::undo,
-                               confirm_texts(Operation::undo, changes_.applied_count(), lang.toStdString()));
-    connect(box->yes_button(), &QPushButton::clicked, this, [this, box, lang] { do_undo(box, lang); });
+    auto* box = new ConfirmBox(
+        main_window_, Operation::undo,
+        confirm_texts(Operation::undo, changes_.applied_count(), lang.toStdString()));
+    connect(box->yes_button(), &QPushButton::clicked, this,
+            [this, box, lang] { do_undo(box, lang); });
     box->show();
 }
 
@@ -105,7 +111,8 @@ void ActionBar::do_apply(ConfirmBox* box, const QString& lang) {
     }
     update_button_states();
     box->close();
-    ResultBox::success(main_window_, Operation::apply, success_texts(Operation::apply, lang.toStdString()));
+    ResultBox::success(main_window_, Operation::apply,
+                       success_texts(Operation::apply, lang.toStdString()));
 }
 
 void ActionBar::do_undo(ConfirmBox* box, const QString& lang) {
@@ -117,7 +124,8 @@ void ActionBar::do_undo(ConfirmBox* box, const QString& lang) {
     update_button_states();
     if (hooks_.rerender_current_page) hooks_.rerender_current_page();
     box->close();
-    ResultBox::success(main_window_, Operation::undo, success_texts(Operation::undo, lang.toStdString()));
+    ResultBox::success(main_window_, Operation::undo,
+                       success_texts(Operation::undo, lang.toStdString()));
 }
 
 OperationReport ActionBar::report_failures(Operation op, const QString& lang) {

@@ -21,7 +21,9 @@ class FlatButton;
 // boxes they open. It holds no state of its own: every refresh reads the
 // counts from the change set.
 class ActionBar final : public QObject {
-public:
+    Q_OBJECT
+
+  public:
     struct Hooks {
         std::function<QString()> lang;
         // Draws the current page again after an undo.
@@ -38,10 +40,10 @@ public:
     FlatButton* undo_btn;
     FlatButton* apply_btn;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void do_apply(ConfirmBox* box, const QString& lang);
     void do_undo(ConfirmBox* box, const QString& lang);
     OperationReport report_failures(Operation op, const QString& lang);

@@ -17,7 +17,8 @@ int floor_div(int a, int b) {
 }  // namespace
 
 std::string counter_text(std::size_t pending, std::string_view lang) {
-    return std::to_string(pending) + pick(is_turkish(lang), " değişiklik seçildi", " change(s) selected");
+    return std::to_string(pending) +
+           pick(is_turkish(lang), " değişiklik seçildi", " change(s) selected");
 }
 
 ConfirmTexts confirm_texts(Operation op, std::size_t n, std::string_view lang) {
@@ -39,17 +40,20 @@ ConfirmTexts confirm_texts(Operation op, std::size_t n, std::string_view lang) {
 ResultTexts success_texts(Operation op, std::string_view lang) {
     const bool tr = is_turkish(lang);
     if (op == Operation::apply) {
-        return {pick(tr, "Başarılı", "Success"), "✓", pick(tr, "Değişiklikler uygulandı!", "Changes applied!")};
+        return {pick(tr, "Başarılı", "Success"), "✓",
+                pick(tr, "Değişiklikler uygulandı!", "Changes applied!")};
     }
-    return {pick(tr, "Başarılı", "Success"), "⟲", pick(tr, "Değişiklikler geri alındı!", "Changes undone!")};
+    return {pick(tr, "Başarılı", "Success"), "⟲",
+            pick(tr, "Değişiklikler geri alındı!", "Changes undone!")};
 }
 
 ResultTexts failure_texts(Operation op, std::string_view lang) {
     const bool tr = is_turkish(lang);
-    return {pick(tr, "Hata", "Error"), "✕",
-            op == Operation::apply
-                ? pick(tr, "Bazı değişiklikler uygulanamadı", "Some changes could not be applied")
-                : pick(tr, "Bazı değişiklikler geri alınamadı", "Some changes could not be undone")};
+    return {
+        pick(tr, "Hata", "Error"), "✕",
+        op == Operation::apply
+            ? pick(tr, "Bazı değişiklikler uygulanamadı", "Some changes could not be applied")
+            : pick(tr, "Bazı değişiklikler geri alınamadı", "Some changes could not be undone")};
 }
 
 Point centred_on(int win_x, int win_y, int win_w, int win_h, int box_w, int box_h) {

@@ -2,13 +2,13 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "flat_button.h"
 #include "fonts.h"
 #include "palette.h"
 #include "surface.h"
+#include "tick_loop.h"
 
 namespace kro::ui {
 
@@ -64,11 +64,11 @@ ConfirmBox::ConfirmBox(QWidget* main_window, Operation op, const ConfirmTexts& t
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addStretch(1);
-    yes_ = new FlatButton(QString::fromStdString(texts.yes), ui_font(10, true), {yes_bg, kWhite, yes_bg, kWhite},
-                          10, this);
+    yes_ = new FlatButton(QString::fromStdString(texts.yes), ui_font(10, true),
+                          {yes_bg, kWhite, yes_bg, kWhite}, 10, this);
     yes_->setObjectName("yes_btn");
-    no_ = new FlatButton(QString::fromStdString(texts.no), ui_font(10, true), {no_bg, kWhite, no_bg, kWhite}, 10,
-                         this);
+    no_ = new FlatButton(QString::fromStdString(texts.no), ui_font(10, true),
+                         {no_bg, kWhite, no_bg, kWhite}, 10, this);
     no_->setObjectName("no_btn");
     row->addWidget(yes_);
     row->addWidget(no_);
@@ -117,7 +117,14 @@ ResultBox::ResultBox(QWidget* main_window, const ResultTexts& texts, Rgb glyph_c
 ResultBox* ResultBox::success(QWidget* main_window, Operation op, const ResultTexts& texts) {
     auto* box = new ResultBox(main_window, texts, op == Operation::apply ? ACCENT : kPink, {});
     box->setObjectName("success_box");
-    QTimer::singleShot(kAutoCloseMs, box, &QWidget::close);
+    box->auto_close_ = new TickLoop(
+        box,
+        [box]() -> std::optional<int> {
+            box->close();
+            return std::nullopt;
+        },
+        "success_box_close");
+    box->auto_close_->start(kAutoCloseMs);
     box->show();
     return box;
 }

@@ -9,12 +9,15 @@
 namespace kro::ui {
 
 class FlatButton;
+class TickLoop;
 
 // The modal box that asks before Apply or Undo. It holds the application's
 // input while open. Whoever opens it connects Yes and closes the box once
 // that work is done; No, or closing the box, changes nothing.
 class ConfirmBox final : public QDialog {
-public:
+    Q_OBJECT
+
+  public:
     static constexpr int kWidth = 400;
     static constexpr int kHeight = 250;
 
@@ -23,7 +26,7 @@ public:
     [[nodiscard]] FlatButton* yes_button() const { return yes_; }
     [[nodiscard]] FlatButton* no_button() const { return no_; }
 
-private:
+  private:
     FlatButton* yes_;
     FlatButton* no_;
 };
@@ -32,7 +35,9 @@ private:
 // failure the titles of the changes that failed. A success box closes itself
 // after two seconds; a failure box stays until the user closes it.
 class ResultBox final : public QDialog {
-public:
+    Q_OBJECT
+
+  public:
     static constexpr int kWidth = 300;
     static constexpr int kHeight = 150;
     static constexpr int kAutoCloseMs = 2000;
@@ -41,7 +46,11 @@ public:
     static ResultBox* failure(QWidget* main_window, const ResultTexts& texts,
                               const QStringList& failed_titles);
 
-private:
+    // The timer that closes a success box; null for a failure box.
+    [[nodiscard]] TickLoop* auto_close() const { return auto_close_; }
+
+  private:
+    TickLoop* auto_close_ = nullptr;
     ResultBox(QWidget* main_window, const ResultTexts& texts, Rgb glyph_colour,
               const QStringList& lines);
 };

@@ -12,7 +12,7 @@
 namespace kro::ui {
 
 class UiRelay {
-public:
+  public:
     explicit UiRelay(QObject* receiver) : shared_(std::make_shared<Shared>(receiver)) {}
     ~UiRelay() {
         const std::lock_guard lock(shared_->mutex);
@@ -31,11 +31,12 @@ public:
             // Held under the lock, the receiver cannot be destroyed while the
             // call is queued; Qt drops queued calls of a receiver deleted later.
             QMetaObject::invokeMethod(
-                shared->receiver, [fn, args...]() mutable { fn(std::move(args)...); }, Qt::QueuedConnection);
+                shared->receiver, [fn, args...]() mutable { fn(std::move(args)...); },
+                Qt::QueuedConnection);
         };
     }
 
-private:
+  private:
     struct Shared {
         explicit Shared(QObject* r) : receiver(r) {}
         std::mutex mutex;

@@ -46,7 +46,8 @@ TEST(Spring, ANewTargetContinuesFromTheCurrentMotion) {
 }
 
 TEST(Knob, XIsThreePlusTheTruncatedOffset) {
-    const std::pair<double, int> cases[] = {{0.0, 3}, {1.0, 27}, {0.5, 15}, {0.999, 26}, {1.02, 27}, {-0.02, 3}};
+    const std::pair<double, int> cases[] = {{0.0, 3},    {1.0, 27},  {0.5, 15},
+                                            {0.999, 26}, {1.02, 27}, {-0.02, 3}};
     for (auto [pos, x] : cases) EXPECT_EQ(knob_x(pos), x) << pos;
 }
 

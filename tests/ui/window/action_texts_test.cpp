@@ -19,16 +19,22 @@ TEST(ActionTexts, ConfirmationBoxes) {
         ConfirmTexts want;
     };
     const Case cases[] = {
-        {Operation::apply, "TR",
-         {"Onayla", "Değişiklikleri Uygula", "3 değişiklik uygulanacak.\nDevam etmek istiyor musunuz?", "✓ Evet",
-          "✕ Hayır"}},
-        {Operation::apply, "EN",
-         {"Confirm", "Apply Changes", "3 change(s) will be applied.\nDo you want to continue?", "✓ Yes", "✕ No"}},
-        {Operation::undo, "TR",
-         {"Geri Al", "Değişiklikleri Geri Al", "3 değişiklik geri alınacak.\nDevam etmek istiyor musunuz?",
-          "✓ Evet", "✕ Hayır"}},
-        {Operation::undo, "EN",
-         {"Undo", "Undo Changes", "3 change(s) will be undone.\nDo you want to continue?", "✓ Yes", "✕ No"}},
+        {Operation::apply,
+         "TR",
+         {"Onayla", "Değişiklikleri Uygula",
+          "3 değişiklik uygulanacak.\nDevam etmek istiyor musunuz?", "✓ Evet", "✕ Hayır"}},
+        {Operation::apply,
+         "EN",
+         {"Confirm", "Apply Changes", "3 change(s) will be applied.\nDo you want to continue?",
+          "✓ Yes", "✕ No"}},
+        {Operation::undo,
+         "TR",
+         {"Geri Al", "Değişiklikleri Geri Al",
+          "3 değişiklik geri alınacak.\nDevam etmek istiyor musunuz?", "✓ Evet", "✕ Hayır"}},
+        {Operation::undo,
+         "EN",
+         {"Undo", "Undo Changes", "3 change(s) will be undone.\nDo you want to continue?", "✓ Yes",
+          "✕ No"}},
     };
     for (const Case& c : cases) {
         const ConfirmTexts t = confirm_texts(c.op, 3, c.lang);
