@@ -1,0 +1,24 @@
+#pragma once
+
+// Pure rules of the window frame: size and place, the clock's text, wheel units.
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QTime>
+
+namespace kro::ui {
+
+// 55 % × 65 % of the screen (truncated), centred (rounded down):
+// 800 × 600 → 440 × 390 at (180, 105).
+[[nodiscard]] QRect window_geometry(QSize screen);
+
+// "HH:MM", 24-hour, two digits each: 21:05.
+[[nodiscard]] QString clock_text(QTime t);
+
+// Units of a tenth of the visible height to scroll for a wheel delta (120 per
+// notch, positive away from the user): int(-delta / 120), truncated toward
+// zero, so a delta below one notch does not scroll.
+[[nodiscard]] int wheel_units(int delta);
+
+}  // namespace kro::ui

@@ -1,0 +1,87 @@
+#include "title_canvas.h"
+
+#include <QPainter>
+
+#include "fonts.h"
+#include "links.h"
+#include "title_instance.h"
+
+namespace kro::ui {
+
+TitleCanvas::TitleCanvas(QWidget* parent, TitleHooks hooks)
+    : QWidget(parent),
+      hooks_(std::move(hooks)),
+      glyphs_(logo_font(TITLE_FONT_POINTS)),
+      hex_icon_(QStringLiteral("\u2b21"), ui_font(9)),
+      source_caption_(QStringLiteral("GitHub"), ui_font(7)),
+      diamond_icon_(QStringLiteral("\u25c8"), ui_font(9)),
+      chat_caption_(QStringLiteral("Discord"), ui_font(7)),
+      loop_(new TickLoop(
+          this, [this] { return animate_title(); }, "title")) {
+    setFixedSize(TITLE_CANVAS_WIDTH, TITLE_CANVAS_HEIGHT);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    frame_.glyphs.reserve(static_cast<std::size_t>(title_text().glyph_count()));
+    glow_.reserve(title_glow().segments.size() + 1);
+}
+
+std::optional<int> TitleCanvas::animate_title() {
+    if (hooks_.running && !hooks_.running()) return std::nullopt;
+    title_pulse += TITLE_PHASE_STEP;
+    const double s = sweep_fraction(title_pulse);
+    compute_sweep_frame(title_text(), s, frame_);
+    compute_glow_frame(title_glow(), glow_centre_at_highlight(frame_.h), glow_);
+    update();
+    return TITLE_INTERVAL_MS;
+}
+
+void TitleCanvas::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), qcolor(SIDEBAR_BG));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    paint_sweep(p, frame_, glyphs_);
+    paint_glow(p, glow_);
+    p.setPen(qcolor(TITLE_CAPTION_COLOUR));
+    hex_icon_.draw_centred(p, 90, TITLE_CAPTION_Y);
+    source_caption_.draw_left(p, 105, TITLE_CAPTION_Y);
+    diamond_icon_.draw_centred(p, 190, TITLE_CAPTION_Y);
+    chat_caption_.draw_left(p, 205, TITLE_CAPTION_Y);
+}
+
+void TitleCanvas::_title_click(const QMouseEvent& e) {
+    switch (title_link_at(e.position().toPoint())) {
+        case TitleLink::source:
+            if (hooks_.open_link) hooks_.open_link(QUrl(QString::fromLatin1(SOURCE_URL)));
+            break;
+        case TitleLink::chat:
+            if (hooks_.open_link) hooks_.open_link(QUrl(QString::fromLatin1(CHAT_URL)));
+            break;
+        case TitleLink::none:
+            if (hooks_.start_drag) hooks_.start_drag(e);
+            break;
+    }
+}
+
+void TitleCanvas::_title_hover(const QMouseEvent& e) {
+    if (title_link_at(e.position().toPoint()) != TitleLink::none) {
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void TitleCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) _title_click(*event);
+}
+
+void TitleCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) {
+        if (hooks_.on_drag) hooks_.on_drag(*event);
+    } else {
+        _title_hover(*event);
+    }
+}
+
+}  // namespace kro::ui
