@@ -180,6 +180,8 @@ void KROOptimizer::safe_close() {
 void KROOptimizer::_toggle_lang() {
     _lang = _lang == QLatin1String("TR") ? QStringLiteral("EN") : QStringLiteral("TR");
     _lang_btn->setText(_lang);
+    update_button_states();
+    if (_current_page) _current_page();
 }
 
 void KROOptimizer::move_by_pointer(const QMouseEvent& e) {

@@ -10,11 +10,13 @@
 #include <functional>
 #include <optional>
 
+#include "catalogue.h"
 #include "change_set.h"
 #include "command_runner.h"
 
 namespace kro::ui {
 
+class ActionBar;
 class ContentArea;
 class ParticleField;
 class TitleBar;
@@ -65,6 +67,7 @@ class KROOptimizer : public QWidget {
     QWidget* main_content = nullptr;     // pages draw into this
     QVBoxLayout* main_layout = nullptr;  // main_content's layout, top-aligned
     ParticleField* particles = nullptr;  // from setup_global_drag on
+    ActionBar* action_bar = nullptr;     // counter, Apply and Undo in bottom_bar
 
     // ---- operations ----------------------------------------------------------
     void create_ui();
@@ -82,13 +85,32 @@ class KROOptimizer : public QWidget {
     void _on_mousewheel(int delta);
     void on_frame_configure();
 
-    // ---- hook points, built in hooks.cpp -------------------------------------
+    // ---- hook points, built in kro_optimizer_hooks.cpp ------------------------
     // Fills `sidebar` (menu, meters, language switch). Called from create_ui.
     void create_menu();
     // Fills `bottom_bar` (change counter, Undo, Apply). Called from create_ui.
     void build_action_bar();
-    // The first page, Home. Called last in create_ui.
-    void show_actual();
+
+    // ---- the bottom bar --------------------------------------------------------
+    void update_button_states();
+    void apply_changes();
+    void undo_changes();
+
+    // ---- pages -----------------------------------------------------------------
+    // The page shown last; calling it draws that page again from nothing.
+    std::function<void()> _current_page;
+    void clear_content();
+    // Draws a page of the catalogue and makes it the current page.
+    void show_page(Page page);
+    void show_actual();  // Home, the first page
+    void show_services();
+    void show_repair();
+    void show_antivirus();
+    void show_privacy();
+    void show_utilities();
+    void show_networking();
+    void show_notify();
+    void show_tweaks();
 
     [[nodiscard]] bool global_drag_enabled() const { return global_drag_; }
 

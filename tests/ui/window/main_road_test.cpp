@@ -1,0 +1,316 @@
+// The main road through the window, driven with real input: switch cards
+// on, apply, undo, switch the language, and see failures reported.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+
+#include "action_bar.h"
+#include "dialogs.h"
+#include "flat_button.h"
+#include "kro_optimizer.h"
+#include "option_card.h"
+#include "recording_runner.h"
+#include "tick_loop.h"
+#include "tweak_table.h"
+
+namespace kro::ui {
+namespace {
+
+constexpr Rgb kDisabled{0x2a, 0x2a, 0x35};
+constexpr Rgb kUndo{0xc9, 0x18, 0x5b};
+
+void flush_deletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+template <typename T>
+T* top_level(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String(name) && w->isVisible()) {
+            if (auto* t = qobject_cast<T*>(w)) return t;
+        }
+    }
+    return nullptr;
+}
+
+void close_all_boxes() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog*>(w) != nullptr) w->close();
+    }
+    flush_deletes();
+}
+
+std::string on_cmd(std::string_view name) {
+    return invocation(*find_action(name), true)->command;
+}
+std::string off_cmd(std::string_view name) {
+    return invocation(*find_action(name), false)->command;
+}
+
+class MainRoad : public testing::Test {
+  protected:
+    test::RecordingRunner runner;
+    KROOptimizer* w = nullptr;
+
+    void SetUp() override {
+        w = new KROOptimizer(runner, QSize(1600, 1000));
+        w->show();
+    }
+    void TearDown() override {
+        close_all_boxes();
+        delete w;
+        flush_deletes();
+    }
+
+    QList<OptionCard*> cards() const {
+        flush_deletes();
+        return w->main_content->findChildren<OptionCard*>();
+    }
+    OptionCard* card(int i) const { return cards().at(i); }
+    void press_toggle(int i) const {
+        QTest::mousePress(card(i)->toggle(), Qt::LeftButton, {}, QPoint(26, 14));
+    }
+    QString counter() const { return w->action_bar->change_counter->text(); }
+
+    ConfirmBox* open_confirm(FlatButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return top_level<ConfirmBox>("confirm_box");
+    }
+    QString message_of(QDialog* box) const {
+        QStringList texts;
+        for (QLabel* l : box->findChildren<QLabel*>()) texts << l->text();
+        return texts.join('|');
+    }
+};
+
+TEST_F(MainRoad, HomeStartsWithNineCardsOffAndIdleButtons) {
+    ASSERT_EQ(cards().size(), 9);
+    EXPECT_EQ(card(0)->title_label()->text(), "Sistem Geri Yükleme");
+    for (OptionCard* c : cards()) EXPECT_FALSE(c->state().on);
+    EXPECT_EQ(counter(), "0 değişiklik seçildi");
+    EXPECT_FALSE(w->action_bar->apply_btn->isEnabled());
+    EXPECT_FALSE(w->action_bar->undo_btn->isEnabled());
+    // Until the first refresh the disabled buttons keep their enabled colours.
+    EXPECT_EQ(w->action_bar->apply_btn->background(), ACCENT);
+    EXPECT_EQ(w->action_bar->undo_btn->background(), kUndo);
+}
+
+TEST_F(MainRoad, SelectApplyAndUndo) {
+    press_toggle(1);  // disable_menu_delay
+    press_toggle(5);  // disable_cortana
+    press_toggle(3);  // disable_aero_shake
+    EXPECT_EQ(counter(), "3 değişiklik seçildi");
+    EXPECT_TRUE(w->action_bar->apply_btn->isEnabled());
+    EXPECT_EQ(w->action_bar->apply_btn->background(), ACCENT);
+    EXPECT_FALSE(w->action_bar->undo_btn->isEnabled());
+    EXPECT_EQ(w->action_bar->undo_btn->background(), kDisabled);
+
+    ConfirmBox* box = open_confirm(w->action_bar->apply_btn);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Onayla");
+    EXPECT_TRUE(box->isModal());
+    EXPECT_EQ(box->size(), QSize(400, 250));
+    EXPECT_TRUE(
+        message_of(box).contains("3 değişiklik uygulanacak.\nDevam etmek istiyor musunuz?"));
+    EXPECT_EQ(box->yes_button()->text(), "✓ Evet");
+    QTest::mouseClick(box->yes_button(), Qt::LeftButton);
+
+    EXPECT_EQ(runner.commands(),
+              (std::vector{on_cmd("disable_menu_delay"), on_cmd("disable_cortana"),
+                           on_cmd("disable_aero_shake")}));
+    EXPECT_EQ(counter(), "0 değişiklik seçildi");
+    EXPECT_FALSE(w->action_bar->apply_btn->isEnabled());
+    EXPECT_EQ(w->action_bar->apply_btn->background(), kDisabled);
+    EXPECT_TRUE(w->action_bar->undo_btn->isEnabled());
+    EXPECT_EQ(w->action_bar->undo_btn->background(), kUndo);
+    EXPECT_TRUE(card(1)->state().on && card(5)->state().on && card(3)->state().on)
+        << "applied cards stay on";
+    EXPECT_EQ(top_level<ConfirmBox>("confirm_box"), nullptr);
+
+    ResultBox* success = top_level<ResultBox>("success_box");
+    ASSERT_NE(success, nullptr);
+    EXPECT_EQ(success->windowTitle(), "Başarılı");
+    EXPECT_TRUE(message_of(success).contains("Değişiklikler uygulandı!"));
+    ASSERT_NE(success->auto_close(), nullptr);
+    EXPECT_EQ(success->auto_close()->last_delay(), ResultBox::kAutoCloseMs);
+    success->auto_close()->fire();
+    flush_deletes();
+    EXPECT_EQ(top_level<ResultBox>("success_box"), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(top_level<ResultBox>("failure_box"), nullptr) << "every command succeeded";
+
+    // Undo: reverts in application order and draws the page again with the cards off.
+    runner.calls.clear();
+    w->canvas->verticalScrollBar()->setValue(w->canvas->verticalScrollBar()->maximum());
+    OptionCard* before = card(1);
+    box = open_confirm(w->action_bar->undo_btn);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Geri Al");
+    EXPECT_TRUE(message_of(box).contains("3 değişiklik geri alınacak."));
+    QTest::mouseClick(box->yes_button(), Qt::LeftButton);
+    EXPECT_EQ(runner.commands(),
+              (std::vector{off_cmd("disable_menu_delay"), off_cmd("disable_cortana"),
+                           off_cmd("disable_aero_shake")}));
+    ASSERT_EQ(cards().size(), 9);
+    EXPECT_NE(card(1), before) << "the page was drawn again";
+    for (OptionCard* c : cards()) EXPECT_FALSE(c->state().on);
+    EXPECT_EQ(w->canvas->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(w->action_bar->undo_btn->isEnabled());
+    ResultBox* undone = top_level<ResultBox>("success_box");
+    ASSERT_NE(undone, nullptr);
+    EXPECT_TRUE(message_of(undone).contains("⟲"));
+}
+
+TEST_F(MainRoad, NoOrClosingTheBoxChangesNothing) {
+    press_toggle(2);
+    for (bool use_no : {true, false}) {
+        ConfirmBox* box = open_confirm(w->action_bar->apply_btn);
+        ASSERT_NE(box, nullptr);
+        if (use_no) {
+            QTest::mouseClick(box->no_button(), Qt::LeftButton);
+        } else {
+            box->close();
+        }
+        flush_deletes();
+        EXPECT_EQ(top_level<ConfirmBox>("confirm_box"), nullptr);
+        EXPECT_TRUE(runner.calls.empty());
+        EXPECT_EQ(w->change_set.pending_count(), 1u);
+        EXPECT_EQ(w->change_set.applied_count(), 0u);
+        EXPECT_TRUE(card(2)->state().on);
+    }
+}
+
+TEST_F(MainRoad, LanguageSwitchRedrawsThePageWithTheSameStates) {
+    press_toggle(4);
+    QTest::mouseClick(w->_lang_btn, Qt::LeftButton);
+    EXPECT_EQ(w->_lang, "EN");
+    EXPECT_EQ(w->_lang_btn->text(), "EN");
+    EXPECT_EQ(counter(), "1 change(s) selected");
+    ASSERT_EQ(cards().size(), 9);
+    EXPECT_EQ(card(4)->title_label()->text(), "Disable Auto Tray");
+    EXPECT_TRUE(card(4)->state().on);
+    EXPECT_FALSE(card(3)->state().on);
+
+    ConfirmBox* box = open_confirm(w->action_bar->apply_btn);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Confirm");
+    EXPECT_TRUE(message_of(box).contains("1 change(s) will be applied.\nDo you want to continue?"));
+}
+
+TEST_F(MainRoad, ACardSwitchedOffAfterALanguageSwitchLeavesNothingPending) {
+    press_toggle(6);
+    QTest::mouseClick(w->_lang_btn, Qt::LeftButton);
+    press_toggle(6);
+    EXPECT_FALSE(card(6)->state().on);
+    EXPECT_EQ(w->change_set.pending_count(), 0u);
+    EXPECT_EQ(counter(), "0 change(s) selected");
+    EXPECT_FALSE(w->action_bar->apply_btn->isEnabled());
+}
+
+TEST_F(MainRoad, TelemetryCardsShareTheirStateAcrossPages) {
+    w->show_services();
+    ASSERT_EQ(cards().size(), 4);
+    press_toggle(3);
+    w->show_privacy();
+    ASSERT_EQ(cards().size(), 6);
+    EXPECT_TRUE(card(0)->state().on);
+    EXPECT_EQ(w->change_set.pending_count(), 1u) << "visiting a page selects nothing";
+    press_toggle(0);
+    EXPECT_EQ(w->change_set.pending_count(), 0u);
+}
+
+TEST_F(MainRoad, SecurityPageShowsTheNoticeAndNoCards) {
+    w->show_antivirus();
+    EXPECT_TRUE(cards().isEmpty());
+    QStringList texts;
+    for (QLabel* l : w->main_content->findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains("Güvenlik Ayarları"));
+    EXPECT_TRUE(texts.contains("Bu bölüm sistem güvenliği için devre dışı bırakıldı"));
+    QTest::mouseClick(w->_lang_btn, Qt::LeftButton);
+    texts.clear();
+    flush_deletes();
+    for (QLabel* l : w->main_content->findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(
+        texts.contains("You can manage Windows Defender settings from Windows Security app"));
+}
+
+TEST_F(MainRoad, FailedChangesAreListedAfterTheSuccessBox) {
+    runner.exit_status = [](const std::string& cmd) {
+        return cmd.find("HKLM") != std::string::npos ? 5 : 0;
+    };
+    press_toggle(5);  // disable_cortana: HKLM
+    press_toggle(1);
+    press_toggle(6);  // disable_remote_assistance: HKLM
+    ConfirmBox* box = open_confirm(w->action_bar->apply_btn);
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box->yes_button(), Qt::LeftButton);
+    EXPECT_NE(top_level<ResultBox>("success_box"), nullptr);
+    EXPECT_EQ(top_level<ResultBox>("failure_box"), nullptr)
+        << "the report arrives through the event loop";
+    QCoreApplication::processEvents();
+    ResultBox* failure = top_level<ResultBox>("failure_box");
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->windowTitle(), "Hata");
+    EXPECT_EQ(failure->auto_close(), nullptr) << "a failure stays until closed";
+    const QString text = message_of(failure);
+    EXPECT_TRUE(text.contains("✕"));
+    EXPECT_TRUE(text.contains("Bazı değişiklikler uygulanamadı"));
+    EXPECT_TRUE(text.contains("Cortana'yı Kapat\nUzak Yardımı Kapat"));
+    EXPECT_FALSE(text.contains("Menü Gecikmesini Kapat"));
+}
+
+TEST_F(MainRoad, ALaunchThatCannotStartKeepsTheBoxOpenAndChangesNothing) {
+    runner.fail_to_start.insert(on_cmd("disable_menu_delay"));
+    press_toggle(1);
+    ConfirmBox* box = open_confirm(w->action_bar->apply_btn);
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box->yes_button(), Qt::LeftButton);
+    EXPECT_EQ(top_level<ConfirmBox>("confirm_box"), box);
+    EXPECT_EQ(w->change_set.pending_count(), 1u);
+    EXPECT_EQ(top_level<ResultBox>("success_box"), nullptr);
+    // Once the command can start, Yes again carries the change out.
+    runner.fail_to_start.clear();
+    QTest::mouseClick(box->yes_button(), Qt::LeftButton);
+    EXPECT_EQ(w->change_set.applied_count(), 1u);
+}
+
+TEST_F(MainRoad, HoverOnlyRecoloursEnabledButtons) {
+    auto send = [](QWidget* target, QEvent::Type type) {
+        QEvent e(type);
+        QCoreApplication::sendEvent(target, &e);
+    };
+    w->update_button_states();
+    send(w->action_bar->apply_btn, QEvent::Enter);
+    EXPECT_EQ(w->action_bar->apply_btn->background(), kDisabled);
+    press_toggle(0);
+    send(w->action_bar->apply_btn, QEvent::Enter);
+    EXPECT_EQ(w->action_bar->apply_btn->background(), ACCENT_GLOW);
+    send(w->action_bar->apply_btn, QEvent::Leave);
+    EXPECT_EQ(w->action_bar->apply_btn->background(), ACCENT);
+}
+
+TEST_F(MainRoad, SwitchingPagesLeavesOneHeaderTitleAndOneSeparatorLoop) {
+    const std::vector<void (KROOptimizer::*)()> pages = {
+        &KROOptimizer::show_services, &KROOptimizer::show_repair,    &KROOptimizer::show_antivirus,
+        &KROOptimizer::show_privacy,  &KROOptimizer::show_utilities, &KROOptimizer::show_networking,
+        &KROOptimizer::show_notify,   &KROOptimizer::show_tweaks,    &KROOptimizer::show_actual};
+    for (int round = 0; round < 5; ++round) {
+        for (auto show : pages) (w->*show)();
+    }
+    flush_deletes();
+    int titles = 0;
+    int separators = 0;
+    for (TickLoop* loop : w->findChildren<TickLoop*>()) {
+        if (!loop->is_armed()) continue;
+        titles += loop->objectName() == "header_title";
+        separators += loop->objectName() == "header_separator";
+    }
+    EXPECT_EQ(titles, 1);
+    EXPECT_EQ(separators, 1);
+}
+
+}  // namespace
+}  // namespace kro::ui
