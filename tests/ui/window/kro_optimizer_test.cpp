@@ -188,6 +188,9 @@ TEST_F(MainWindow, TitleBarDragsFromTheStartOtherWidgetsOnlyAfterSetup) {
 }
 
 TEST_F(MainWindow, WheelScrollsTheContentByTenthsOfItsHeightFromAnywhere) {
+    // The frame alone: no page in the content area.
+    window->clear_content();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* tall = new QWidget;
     tall->setFixedHeight(3000);
     window->main_layout->addWidget(tall);
@@ -224,6 +227,9 @@ TEST_F(MainWindow, WheelScrollsTheContentByTenthsOfItsHeightFromAnywhere) {
 }
 
 TEST_F(MainWindow, ContentFollowsTheCanvasWidthAndItsOwnHeight) {
+    // The frame alone: no page in the content area.
+    window->clear_content();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window->show();
     QCoreApplication::processEvents();
     auto* block = new QWidget;
@@ -332,6 +338,9 @@ TEST(MainWindowClose, RisingParticlesEndWithTheWindow) {
 
 // Palette pixels at layout positions of a 440 × 390 window.
 TEST_F(MainWindow, ScreenshotShowsTheFrameInPaletteColours) {
+    // The frame alone: no page in the content area.
+    window->clear_content();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window->show();
     QCoreApplication::processEvents();
     const QImage shot = window->grab().toImage();
