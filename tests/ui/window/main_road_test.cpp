@@ -12,6 +12,7 @@
 #include "flat_button.h"
 #include "kro_optimizer.h"
 #include "option_card.h"
+#include "page_header.h"
 #include "recording_runner.h"
 #include "tick_loop.h"
 #include "tweak_table.h"
@@ -310,6 +311,9 @@ TEST_F(MainRoad, SwitchingPagesLeavesOneHeaderTitleAndOneSeparatorLoop) {
     }
     EXPECT_EQ(titles, 1);
     EXPECT_EQ(separators, 1);
+    // And no widget of an earlier page is left.
+    EXPECT_EQ(w->main_content->findChildren<HeaderTitle*>().size(), 1);
+    EXPECT_EQ(cards().size(), 9);
 }
 
 }  // namespace
