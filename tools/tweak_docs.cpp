@@ -13,12 +13,8 @@ std::string command_for(const TweakAction& action, bool e) {
 }
 
 std::string_view via_text(Via via) {
-    switch (via) {
-        case Via::reg_command: return "in the background, hidden";
-        case Via::cmd: return "in the background, hidden";
-        case Via::launch_hidden: return "as a separate hidden process, never waited for";
-    }
-    return "";
+    return via == Via::launch_hidden ? "started hidden and never waited for"
+                                     : "run hidden in the background; its exit status is checked";
 }
 
 std::string_view kind_text(ActionKind kind) {
@@ -66,7 +62,9 @@ std::string tweak_reference_markdown() {
         << "need administrator rights; without them they fail and the program says so.\n";
     for (const PageRecord& page : pages()) {
         if (page.items.empty()) continue;
-        out << "\n## " << page.title.tr << " / " << page.title.en << "\n";
+        out << "\n## " << page.title.tr;
+        if (page.title.en != page.title.tr) out << " / " << page.title.en;
+        out << "\n";
         int n = 0;
         for (const OptionItem& item : page.items) {
             const TweakAction& a = *item.command;
