@@ -1,6 +1,9 @@
 #include "title_canvas.h"
 
+#include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "fonts.h"
 #include "links.h"
@@ -22,6 +25,11 @@ TitleCanvas::TitleCanvas(QWidget* parent, TitleHooks hooks)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
+    const QFontMetrics fm(glyphs_.font());
+    const int margin = fm.maxWidth() + 2;
+    const int bottom = std::max(title_text().y + fm.height() / 2 + 2, title_glow().y + 1);
+    moving_part_ =
+        QRect(QPoint(title_glow().xa - margin, 0), QPoint(title_glow().xb + margin, bottom));
     frame_.glyphs.reserve(static_cast<std::size_t>(title_text().glyph_count()));
     glow_.reserve(title_glow().segments.size() + 1);
 }
@@ -32,17 +40,19 @@ std::optional<int> TitleCanvas::animate_title() {
     const double s = sweep_fraction(title_pulse);
     compute_sweep_frame(title_text(), s, frame_);
     compute_glow_frame(title_glow(), glow_centre_at_highlight(frame_.h), glow_);
-    update();
+    // Only the row and its glow line change; the captions below stay put.
+    update(moving_part_);
     return TITLE_INTERVAL_MS;
 }
 
-void TitleCanvas::paintEvent(QPaintEvent*) {
+void TitleCanvas::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(rect(), qcolor(SIDEBAR_BG));
+    p.fillRect(event->rect(), qcolor(SIDEBAR_BG));
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     paint_sweep(p, frame_, glyphs_);
     paint_glow(p, glow_);
+    if (event->rect().bottom() < TITLE_CAPTION_Y - 10) return;
     p.setPen(qcolor(TITLE_CAPTION_COLOUR));
     hex_icon_.draw_centred(p, 90, TITLE_CAPTION_Y);
     source_caption_.draw_left(p, 105, TITLE_CAPTION_Y);

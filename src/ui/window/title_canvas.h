@@ -45,6 +45,7 @@ class TitleCanvas final : public QWidget {
     CachedText source_caption_;
     CachedText diamond_icon_;
     CachedText chat_caption_;
+    QRect moving_part_;  // what a tick repaints
     TickLoop* loop_;
 };
 
