@@ -7,9 +7,12 @@ else()
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
-  add_library(GTest::gmock ALIAS gmock)
+  # GoogleTest 1.11 and later name their targets GTest::* themselves.
+  foreach(_lib gtest gtest_main gmock)
+    if(NOT TARGET GTest::${_lib})
+      add_library(GTest::${_lib} ALIAS ${_lib})
+    endif()
+  endforeach()
 endif()
 
 # kro_add_test(NAME SOURCES... LIBS ...): one executable per unit, registered
@@ -19,5 +22,12 @@ function(kro_add_test name)
   add_executable(${name} ${T_SOURCES})
   kro_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${T_PROPERTIES})
+  if(CMAKE_CROSSCOMPILING)
+    # Listing the tests needs the emulator (Wine) and its prefix, which exist
+    # only when the suite runs; so list them then, not at build time.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES ${T_PROPERTIES})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${T_PROPERTIES})
+  endif()
 endfunction()

@@ -15,7 +15,7 @@ namespace kro::test {
 // `fail_to_start` throw like a worker or process that cannot be created;
 // commands mapped in `exit_status` report that status.
 class RecordingRunner : public CommandRunner {
-public:
+  public:
     struct Call {
         std::string op;  // "run_cmd", "run_reg_command" or "launch_hidden"
         std::string command;
@@ -55,9 +55,10 @@ public:
         return out;
     }
 
-private:
+  private:
     void start(const char* op, const std::string& command, bool enable, Completion done) {
-        if (fail_to_start.count(command) != 0) throw std::runtime_error("no worker for: " + command);
+        if (fail_to_start.count(command) != 0)
+            throw std::runtime_error("no worker for: " + command);
         calls.push_back({op, command, enable});
         const Outcome outcome = Outcome::exited(exit_status(command));
         if (hold) {

@@ -1,0 +1,307 @@
+#include "process.h"
+
+#include <windows.h>
+
+#include <array>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace kro::platform {
+namespace {
+
+[[noreturn]] void throw_last_error(const char* what) {
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
+}
+
+class Handle {
+  public:
+    Handle() = default;
+    explicit Handle(HANDLE h) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
+    Handle(Handle&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
+    Handle& operator=(Handle&& o) noexcept {
+        if (this != &o) reset(std::exchange(o.h_, nullptr));
+        return *this;
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { reset(); }
+
+    [[nodiscard]] HANDLE get() const { return h_; }
+    explicit operator bool() const { return h_ != nullptr; }
+    void reset(HANDLE h = nullptr) {
+        if (h_ != nullptr) CloseHandle(h_);
+        h_ = h;
+    }
+
+  private:
+    HANDLE h_ = nullptr;
+};
+
+std::wstring to_wide(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                      static_cast<int>(utf8.size()), nullptr, 0);
+    if (n <= 0) throw_last_error("command line is not UTF-8");
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                        wide.data(), n);
+    return wide;
+}
+
+// The full path, so that no cmd.exe lying in the working directory or on PATH
+// is picked up instead.
+std::wstring system_interpreter() {
+    std::wstring dir(MAX_PATH, L'\0');
+    UINT n = GetSystemDirectoryW(dir.data(), static_cast<UINT>(dir.size()));
+    if (n > dir.size()) {
+        dir.resize(n);
+        n = GetSystemDirectoryW(dir.data(), static_cast<UINT>(dir.size()));
+    }
+    if (n == 0 || n > dir.size()) throw_last_error("GetSystemDirectoryW");
+    dir.resize(n);
+    return dir + L"\\cmd.exe";
+}
+
+struct Launch {
+    std::wstring application;
+    std::wstring command_line;  // CreateProcessW may write into it
+};
+
+// /s makes cmd strip exactly the outer pair of quotes we add and keep the
+// command's own quotes, whatever they are; /d skips AutoRun commands.
+Launch interpreter_launch(std::string_view command, std::string_view interpreter) {
+    Launch l;
+    l.application = interpreter.empty() ? system_interpreter() : to_wide(interpreter);
+    l.command_line = L"\"" + l.application + L"\" /d /s /c \"" + to_wide(command) + L"\"";
+    return l;
+}
+
+SECURITY_ATTRIBUTES inheritable() {
+    SECURITY_ATTRIBUTES sa{};
+    sa.nLength = sizeof(sa);
+    sa.bInheritHandle = TRUE;
+    return sa;
+}
+
+// An inbound pipe whose read end supports overlapped reads (anonymous pipes do
+// not), so one thread can drain both streams.
+struct OutputPipe {
+    Handle read;   // ours, overlapped, not inheritable
+    Handle write;  // the child's, inheritable
+};
+
+OutputPipe make_output_pipe() {
+    static std::atomic<unsigned long> serial{0};
+    const std::wstring name = L"\\\\.\\pipe\\kro-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(serial.fetch_add(1));
+    OutputPipe p;
+    p.read = Handle(CreateNamedPipeW(
+        name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 0, 64 * 1024, 0, nullptr));
+    if (!p.read) throw_last_error("CreateNamedPipeW");
+    SECURITY_ATTRIBUTES sa = inheritable();
+    p.write = Handle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, &sa, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!p.write) throw_last_error("CreateFileW(pipe)");
+    return p;
+}
+
+class AttributeList {
+  public:
+    explicit AttributeList(DWORD count) {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, count, 0, &size);
+        storage_ = std::make_unique<char[]>(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.get());
+        if (!InitializeProcThreadAttributeList(list, count, 0, &size)) {
+            throw_last_error("InitializeProcThreadAttributeList");
+        }
+        list_ = list;
+    }
+    AttributeList(const AttributeList&) = delete;
+    AttributeList& operator=(const AttributeList&) = delete;
+    ~AttributeList() { DeleteProcThreadAttributeList(list_); }
+
+    [[nodiscard]] LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_; }
+
+  private:
+    std::unique_ptr<char[]> storage_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
+
+// One pipe being drained with overlapped reads. A read still in flight when
+// the reader goes away is cancelled and waited for, since the system writes
+// into `buffer` and `overlapped` until it completes.
+class Reader {
+  public:
+    Reader(Handle pipe, Stream stream) : pipe_(std::move(pipe)), stream_(stream) {
+        event_ = Handle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        if (!event_) throw_last_error("CreateEventW");
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader() { close(); }
+
+    [[nodiscard]] bool open() const { return static_cast<bool>(pipe_); }
+    [[nodiscard]] HANDLE event() const { return event_.get(); }
+
+    // Starts the next read; a pipe that has ended or failed is closed, which
+    // also stops the child from ever blocking on it.
+    void start() {
+        overlapped_ = OVERLAPPED{};
+        overlapped_.hEvent = event_.get();
+        if (ReadFile(pipe_.get(), buffer_.data(), static_cast<DWORD>(buffer_.size()), nullptr,
+                     &overlapped_) ||
+            GetLastError() == ERROR_IO_PENDING) {
+            pending_ = true;
+            return;
+        }
+        close();
+    }
+
+    // Hands over what a finished read brought and starts the next one. Returns
+    // false while the read is still in flight.
+    bool collect(const OutputSink& sink, std::exception_ptr& sink_failure) {
+        DWORD n = 0;
+        if (!GetOverlappedResult(pipe_.get(), &overlapped_, &n, FALSE)) {
+            if (GetLastError() == ERROR_IO_INCOMPLETE) return false;
+            pending_ = false;
+            close();
+            return true;
+        }
+        pending_ = false;
+        if (n > 0 && sink && !sink_failure) {
+            try {
+                sink(stream_, std::string_view(buffer_.data(), n));
+            } catch (...) {
+                sink_failure = std::current_exception();
+            }
+        }
+        start();
+        return true;
+    }
+
+  private:
+    void close() {
+        if (pending_) {
+            DWORD n = 0;
+            CancelIoEx(pipe_.get(), &overlapped_);
+            GetOverlappedResult(pipe_.get(), &overlapped_, &n, TRUE);
+            pending_ = false;
+        }
+        pipe_.reset();
+    }
+
+    Handle pipe_;
+    Handle event_;
+    Stream stream_;
+    OVERLAPPED overlapped_{};
+    bool pending_ = false;
+    std::array<char, 64 * 1024> buffer_{};
+};
+
+// While one worker holds inheritable pipe ends, a process created by another
+// worker could inherit them and keep that pipe open for its whole life. The
+// handle list already restricts what each child inherits; holding this lock
+// from making the inheritable ends to closing our copies also covers systems
+// that honour the list loosely.
+std::mutex& inheritance_lock() {
+    static std::mutex m;
+    return m;
+}
+
+void drain(Reader& out, Reader& err, const OutputSink& sink, std::exception_ptr& sink_failure) {
+    out.start();
+    err.start();
+    while (out.open() || err.open()) {
+        std::array<HANDLE, 2> events{};
+        DWORD count = 0;
+        if (out.open()) events[count++] = out.event();
+        if (err.open()) events[count++] = err.event();
+        const DWORD woke = WaitForMultipleObjects(count, events.data(), FALSE, INFINITE);
+        if (woke == WAIT_FAILED) return;  // the readers cancel what is in flight
+        // Serve every stream that is ready, so a chatty one cannot starve the other.
+        if (out.open()) out.collect(sink, sink_failure);
+        if (err.open()) err.collect(sink, sink_failure);
+    }
+}
+
+}  // namespace
+
+int run_hidden(std::string_view command, const OutputSink& sink, std::string_view interpreter) {
+    Launch launch = interpreter_launch(command, interpreter);
+
+    PROCESS_INFORMATION pi{};
+    std::unique_ptr<Reader> out;
+    std::unique_ptr<Reader> err;
+    {
+        const std::lock_guard lock(inheritance_lock());
+        OutputPipe out_pipe = make_output_pipe();
+        OutputPipe err_pipe = make_output_pipe();
+        SECURITY_ATTRIBUTES sa = inheritable();
+        const Handle null_in(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         &sa, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!null_in) throw_last_error("CreateFileW(NUL)");
+        // Everything that can fail is set up before the process exists.
+        out = std::make_unique<Reader>(std::move(out_pipe.read), Stream::out);
+        err = std::make_unique<Reader>(std::move(err_pipe.read), Stream::err);
+
+        std::array<HANDLE, 3> inherited = {null_in.get(), out_pipe.write.get(),
+                                           err_pipe.write.get()};
+        const AttributeList attributes(1);
+        if (!UpdateProcThreadAttribute(attributes.get(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                       inherited.data(), sizeof(inherited), nullptr, nullptr)) {
+            throw_last_error("UpdateProcThreadAttribute");
+        }
+
+        STARTUPINFOEXW si{};
+        si.StartupInfo.cb = sizeof(si);
+        si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+        si.StartupInfo.hStdInput = null_in.get();
+        si.StartupInfo.hStdOutput = out_pipe.write.get();
+        si.StartupInfo.hStdError = err_pipe.write.get();
+        si.lpAttributeList = attributes.get();
+
+        if (!CreateProcessW(launch.application.c_str(), launch.command_line.data(), nullptr,
+                            nullptr, TRUE, CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                            nullptr, &si.StartupInfo, &pi)) {
+            throw_last_error("CreateProcessW");
+        }
+        // Our copies of the child's ends close here, so that end-of-file
+        // arrives once the child and whatever it passed them on to are done.
+    }
+    const Handle process(pi.hProcess);
+    const Handle thread(pi.hThread);
+
+    std::exception_ptr sink_failure;
+    drain(*out, *err, sink, sink_failure);
+    out.reset();
+    err.reset();
+
+    WaitForSingleObject(process.get(), INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.get(), &code);
+    if (sink_failure) std::rethrow_exception(sink_failure);
+    return static_cast<int>(code);
+}
+
+void launch_detached(std::string_view command, std::string_view interpreter) {
+    Launch launch = interpreter_launch(command, interpreter);
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(launch.application.c_str(), launch.command_line.data(), nullptr, nullptr,
+                        FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+        throw_last_error("CreateProcessW");
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+}
+
+}  // namespace kro::platform

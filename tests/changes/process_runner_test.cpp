@@ -1,0 +1,159 @@
+#include "process_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "process.h"
+#include "process_testing.h"
+
+namespace kro {
+namespace {
+
+using namespace kro::test;
+
+struct RunnerCase {
+    const char* name;
+    std::string command;
+    int status;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RunnerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RunnerStatus : public testing::TestWithParam<RunnerCase> {};
+
+// Each of the two asynchronous operations reports the exit status it saw;
+// run_reg_command runs the same command whatever `enable` says.
+TEST_P(RunnerStatus, ReachesTheCompletionOfBothAsynchronousOperations) {
+    ProcessRunner runner;
+    Catcher<Outcome> cmd, reg_on, reg_off;
+    runner.run_cmd(GetParam().command, cmd.callback());
+    runner.run_reg_command(GetParam().command, true, reg_on.callback());
+    runner.run_reg_command(GetParam().command, false, reg_off.callback());
+    for (const Catcher<Outcome>* c : {&cmd, &reg_on, &reg_off}) {
+        const std::optional<Outcome> o = c->wait();
+        ASSERT_TRUE(o.has_value()) << "no outcome within " << kGuard.count() << " s";
+        EXPECT_EQ(*o, Outcome::exited(GetParam().status));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RunnerStatus,
+    testing::Values(RunnerCase{"success", witness("cmdline"), 0},
+                    RunnerCase{"builtin_exit", std::string(kShell.exit_42), 42},
+                    RunnerCase{"unknown_command", std::string(kShell.unknown_command),
+                               kShell.unknown_status},
+                    // Tens of megabytes on both streams: a worker that drained
+                    // one stream only would wait for ever.
+                    RunnerCase{"large_output", witness("spew 30000000 3"), 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProcessRunner, EmptyCommandStartsNeitherThreadNorProcess) {
+    ProcessRunner runner;
+    const ScratchDir dir;
+    Catcher<Outcome> empty, gated;
+    const std::size_t before = thread_count();
+    runner.run_cmd("", empty.callback());
+    EXPECT_EQ(thread_count(), before);
+
+    // For contrast, a command held at its gate keeps exactly one worker.
+    runner.run_cmd(gate_command(dir.path()), gated.callback());
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir / "started"); }));
+    EXPECT_EQ(thread_count(), before + 1);
+    touch(dir / "open");
+    ASSERT_EQ(gated.wait(), Outcome::exited(0));
+    EXPECT_EQ(empty.calls(), 0u);
+}
+
+TEST(ProcessRunner, FailedStartIsReportedByWorkersAndThrownByLaunch) {
+    ProcessRunner runner{std::string(kShell.missing_interpreter)};
+    Catcher<Outcome> cmd, reg;
+    runner.run_cmd(std::string(kShell.exit_42), cmd.callback());
+    runner.run_reg_command(std::string(kShell.exit_42), true, reg.callback());
+    EXPECT_EQ(cmd.wait(), Outcome::not_started());
+    EXPECT_EQ(reg.wait(), Outcome::not_started());
+    EXPECT_THROW(runner.launch_hidden(std::string(kShell.exit_42)), std::system_error);
+}
+
+// Two commands started at the same moment, one held at its gate: the quick
+// one must end on its own. Had the held child inherited the quick one's pipe
+// ends, the quick worker would see end-of-file only when the gate opens.
+TEST(ProcessRunner, CommandsStartedTogetherEndIndependently) {
+    ProcessRunner runner;
+    for (const bool held_first : {true, false}) {
+        SCOPED_TRACE(held_first ? "held command first" : "quick command first");
+        const ScratchDir dir;
+        Catcher<Outcome> held, quick;
+        if (held_first) runner.run_cmd(gate_command(dir.path()), held.callback());
+        runner.run_cmd(witness("cmdline"), quick.callback());
+        if (!held_first) runner.run_cmd(gate_command(dir.path()), held.callback());
+
+        EXPECT_EQ(quick.wait(), Outcome::exited(0));
+        EXPECT_EQ(held.calls(), 0u);
+        EXPECT_TRUE(eventually([&] { return std::filesystem::exists(dir / "started"); }));
+        touch(dir / "open");
+        EXPECT_EQ(held.wait(), Outcome::exited(0));
+    }
+}
+
+// Nothing merges or orders repeated commands: both wait at the same gate,
+// each on its own worker, and each reports.
+TEST(ProcessRunner, SameCommandTwiceRunsTwice) {
+    ProcessRunner runner;
+    const ScratchDir dir;
+    const std::size_t before = thread_count();
+    Catcher<Outcome> first, second;
+    runner.run_cmd(gate_command(dir.path()), first.callback());
+    runner.run_cmd(gate_command(dir.path()), second.callback());
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir / "started"); }));
+    EXPECT_EQ(thread_count(), before + 2);
+    touch(dir / "open");
+    EXPECT_EQ(first.wait(), Outcome::exited(0));
+    EXPECT_EQ(second.wait(), Outcome::exited(0));
+}
+
+TEST(ProcessRunner, LaunchHiddenReturnsWithoutWaiting) {
+    ProcessRunner runner;
+    const ScratchDir dir;
+    runner.launch_hidden(gate_command(dir.path()));
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir / "started"); }));
+    EXPECT_FALSE(std::filesystem::exists(dir / "done"));
+    touch(dir / "open");
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(dir / "done"); }));
+}
+
+// A listener that throws must not take the worker (and with it the program)
+// down; the runner goes on working.
+TEST(ProcessRunner, ACompletionThatThrowsStaysInsideItsWorker) {
+    ProcessRunner runner;
+    Catcher<Outcome> seen, after;
+    const auto see = seen.callback();
+    runner.run_cmd(witness("cmdline"), [see](Outcome o) {
+        see(o);
+        throw std::runtime_error("listener failed");
+    });
+    ASSERT_EQ(seen.wait(), Outcome::exited(0));
+    runner.run_cmd(witness("cmdline"), after.callback());
+    EXPECT_EQ(after.wait(), Outcome::exited(0));
+}
+
+// The program returns from main while its worker still waits for a command
+// held at a gate: the program ends at once, and the command runs on to its
+// end afterwards.
+TEST(ProcessRunner, ProgramExitAbandonsWorkersAndTheCommandRunsOn) {
+    const ScratchDir dir;
+    const platform::Captured child = platform::run_captured(
+        quoted(own_dir() / exe("kro_runner_exit_child")) + " " + quoted(dir.path()));
+    ASSERT_EQ(child.exit_status, 0) << child.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "started"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "done"));
+    touch(dir / "open");
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(dir / "done"); }));
+}
+
+}  // namespace
+}  // namespace kro

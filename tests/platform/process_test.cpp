@@ -1,0 +1,149 @@
+#include "process.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "process_testing.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+
+#include <cerrno>
+#endif
+
+namespace kro::platform {
+namespace {
+
+using namespace kro::test;
+
+struct StatusCase {
+    const char* name;
+    std::string command;
+    int status;
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExitStatus : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(ExitStatus, ComesBackFromTheInterpreter) {
+    const Captured c = run_captured(GetParam().command);
+    EXPECT_EQ(c.exit_status, GetParam().status) << "stdout: " << c.out << "\nstderr: " << c.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ExitStatus,
+    testing::Values(StatusCase{"builtin_exit", std::string(kShell.exit_42), 42},
+                    StatusCase{"unknown_command", std::string(kShell.unknown_command),
+                               kShell.unknown_status},
+                    StatusCase{"program_success", witness("cmdline"), 0},
+                    StatusCase{"program_failure", witness("cmdline 7"), 7},
+                    StatusCase{"status_of_the_last_program",
+                               witness("cmdline 0") + " && " + witness("cmdline 3"), 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A child that fills the error pipe while we wait on the output pipe (or the
+// other way round) blocks for ever unless both are drained at the same time.
+TEST(RunHidden, DrainsTensOfMegabytesOnBothStreamsCompletely) {
+    constexpr std::size_t kBytes = 24u << 20;
+    const Captured c = run_captured(witness("spew " + std::to_string(kBytes) + " 5"));
+    EXPECT_EQ(c.exit_status, 5);
+    ASSERT_EQ(c.out.size(), kBytes);
+    ASSERT_EQ(c.err.size(), kBytes);
+    for (std::size_t i = 0; i < kBytes; i += 4093) {
+        ASSERT_EQ(c.out[i], static_cast<char>('a' + i % 26)) << "stdout byte " << i;
+        ASSERT_EQ(c.err[i], static_cast<char>('A' + i % 26)) << "stderr byte " << i;
+    }
+}
+
+TEST(RunHidden, StandardInputIsTheNullDevice) {
+    const Captured c = run_captured(witness("stdin"));
+    EXPECT_EQ(c.exit_status, 0);
+    EXPECT_EQ(c.out, "0");
+}
+
+TEST(RunHidden, CommandInheritsTheEnvironment) {
+    const ScopedEnv env("KRO_TEST_GREETING", "merhaba dunya");
+#ifdef _WIN32
+    const Captured c = run_captured("echo %KRO_TEST_GREETING%");
+    EXPECT_EQ(c.out, "merhaba dunya\r\n");
+#else
+    const Captured c = run_captured("echo \"$KRO_TEST_GREETING\"");
+    EXPECT_EQ(c.out, "merhaba dunya\n");
+#endif
+}
+
+TEST(RunHidden, CommandRunsInTheWorkingDirectory) {
+    const ScratchDir dir;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const Captured c = run_captured(witness("cmdline > here.txt"));
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(c.exit_status, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "here.txt"));
+}
+
+// What a sink throws comes back, but only after the child has been drained
+// and waited for: it must never be left blocked on a full pipe.
+TEST(RunHidden, ASinkThatThrowsIsReportedAfterTheCommandEnded) {
+    int chunks = 0;
+    const auto sink = [&chunks](Stream, std::string_view) {
+        ++chunks;
+        throw std::runtime_error("full");
+    };
+    EXPECT_THROW((void)run_hidden(witness("spew 4000000 0"), sink), std::runtime_error);
+    EXPECT_EQ(chunks, 1);
+}
+
+TEST(StartFailure, ReachesTheCaller) {
+    EXPECT_THROW((void)run_hidden(kShell.exit_42, {}, kShell.missing_interpreter),
+                 std::system_error);
+    EXPECT_THROW(launch_detached(kShell.exit_42, kShell.missing_interpreter), std::system_error);
+}
+
+// The gate holds the command until we open it, so a launch that waited for
+// its command would never return.
+TEST(LaunchDetached, ReturnsWhileTheCommandRunsOn) {
+    const ScratchDir dir;
+    launch_detached(gate_command(dir.path()));
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir / "started"); }));
+    EXPECT_FALSE(std::filesystem::exists(dir / "done"));
+    touch(dir / "open");
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(dir / "done"); }));
+}
+
+#ifndef _WIN32
+// Every process we start is reaped: by us after run_hidden, by init after a
+// launch (its parent is gone at once).
+TEST(Posix, NoChildIsLeftBehind) {
+    const ScratchDir dir;
+    EXPECT_EQ(run_captured("true").exit_status, 0);
+    launch_detached(gate_command(dir.path()));
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir / "started"); }));
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    touch(dir / "open");
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(dir / "done"); }));
+}
+
+TEST(Posix, KilledCommandReportsTheSignalLikeTheShell) {
+    EXPECT_EQ(run_captured("kill -9 $$").exit_status, 128 + 9);
+}
+
+TEST(Posix, CommandReachesTheShellAsWritten) {
+    const ScopedEnv env("KRO_TEST_WORDS", "two words");
+    const Captured c = run_captured(witness(R"(cmdline "c d" 'e  f' "$KRO_TEST_WORDS" '*')") +
+                                    " && " + witness("cmdline second"));
+    EXPECT_EQ(c.exit_status, 0);
+    EXPECT_EQ(c.out, "cmdline\nc d\ne  f\ntwo words\n*\ncmdline\nsecond\n");
+}
+#endif
+
+}  // namespace
+}  // namespace kro::platform

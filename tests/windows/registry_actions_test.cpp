@@ -1,0 +1,210 @@
+// Every registry action, applied and then reverted through the change set and
+// the real runner, run by the real reg.exe under the real cmd.exe; the value
+// is read back through the registry API. Run only in a throwaway Wine prefix.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "change_set.h"
+#include "process_runner.h"
+#include "process_testing.h"
+#include "tweak_table.h"
+
+namespace kro {
+namespace {
+
+using namespace kro::test;
+
+// What a value holds: its type and its raw data.
+struct RegValue {
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+    friend bool operator==(const RegValue&, const RegValue&) = default;
+};
+
+void PrintTo(const RegValue& v, std::ostream* os) {
+    *os << "type " << v.type << ", " << v.data.size() << " bytes";
+    if (v.type == REG_SZ) {
+        *os << " \"";
+        for (std::size_t i = 0; i + 1 < v.data.size(); i += 2) {
+            const wchar_t c = static_cast<wchar_t>(v.data[i] | (v.data[i + 1] << 8));
+            *os << (c >= 32 && c < 127 ? static_cast<char>(c) : '?');
+        }
+        *os << "\"";
+    } else if (v.type == REG_DWORD && v.data.size() == 4) {
+        DWORD d = 0;
+        std::memcpy(&d, v.data.data(), 4);
+        *os << " " << d;
+    }
+}
+
+RegValue sz(const std::wstring& text) {
+    RegValue v{REG_SZ, {}};
+    const auto* bytes = reinterpret_cast<const BYTE*>(text.c_str());
+    v.data.assign(bytes, bytes + (text.size() + 1) * sizeof(wchar_t));  // with its terminator
+    return v;
+}
+
+RegValue dword(DWORD d) {
+    RegValue v{REG_DWORD, std::vector<BYTE>(sizeof d)};
+    std::memcpy(v.data.data(), &d, sizeof d);
+    return v;
+}
+
+std::optional<RegValue> read_value(HKEY root, const wchar_t* key, const wchar_t* name) {
+    DWORD type = 0;
+    DWORD size = 0;
+    constexpr DWORD kRaw = RRF_RT_ANY | RRF_NOEXPAND;
+    if (RegGetValueW(root, key, name, kRaw, &type, nullptr, &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    RegValue v{type, std::vector<BYTE>(size)};
+    if (RegGetValueW(root, key, name, kRaw, &type, v.data.data(), &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    v.data.resize(size);
+    return v;
+}
+
+std::wstring expanded_sound_path() {
+    std::wstring root(MAX_PATH, L'\0');
+    root.resize(GetEnvironmentVariableW(L"SystemRoot", root.data(), MAX_PATH));
+    return root + L"\\Media\\Windows Notify System Generic.wav";
+}
+
+struct Row {
+    const char* action;
+    HKEY root;
+    const wchar_t* key;
+    const wchar_t* value;  // null: the key's default value
+    std::optional<RegValue> on;
+    std::optional<RegValue> off;  // nullopt: the value is deleted
+};
+
+void PrintTo(const Row& r, std::ostream* os) {
+    *os << r.action;
+}
+
+const wchar_t* const kAdvanced = LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\Advanced)";
+const wchar_t* const kExplorer = LR"(Software\Microsoft\Windows\CurrentVersion\Explorer)";
+const wchar_t* const kPush = LR"(Software\Microsoft\Windows\CurrentVersion\PushNotifications)";
+const wchar_t* const kNotify =
+    LR"(Software\Microsoft\Windows\CurrentVersion\Notifications\Settings)";
+
+// Written out by hand from the product's table of registry actions, so that
+// a wrong row in the program's own table shows here.
+std::vector<Row> rows() {
+    return {
+        {"disable_menu_delay", HKEY_CURRENT_USER, LR"(Control Panel\Desktop)", L"MenuShowDelay",
+         sz(L"0"), sz(L"400")},
+        {"disable_mouse_hover", HKEY_CURRENT_USER, LR"(Control Panel\Mouse)", L"MouseHoverTime",
+         sz(L"0"), sz(L"400")},
+        {"disable_aero_shake", HKEY_CURRENT_USER, kAdvanced, L"DisallowShaking", dword(1),
+         dword(0)},
+        {"disable_auto_tray", HKEY_CURRENT_USER, kExplorer, L"EnableAutoTray", dword(0), dword(1)},
+        {"disable_cortana", HKEY_LOCAL_MACHINE,
+         LR"(SOFTWARE\Policies\Microsoft\Windows\Windows Search)", L"AllowCortana", dword(0),
+         dword(1)},
+        {"disable_remote_assistance", HKEY_LOCAL_MACHINE,
+         LR"(SYSTEM\CurrentControlSet\Control\Remote Assistance)", L"fAllowToGetHelp", dword(0),
+         dword(1)},
+        {"optimize_startup", HKEY_CURRENT_USER,
+         LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\Serialize)", L"StartupDelayInMSec",
+         dword(0), std::nullopt},
+        {"disable_visual_effects", HKEY_CURRENT_USER,
+         LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\VisualEffects)", L"VisualFXSetting",
+         dword(2), dword(0)},
+        {"disable_fast_startup", HKEY_LOCAL_MACHINE,
+         LR"(SYSTEM\CurrentControlSet\Control\Session Manager\Power)", L"HiberbootEnabled",
+         dword(0), dword(1)},
+        {"enable_game_mode", HKEY_CURRENT_USER, LR"(Software\Microsoft\GameBar)",
+         L"AutoGameModeEnabled", dword(1), dword(0)},
+        {"disable_location", HKEY_CURRENT_USER,
+         LR"(Software\Microsoft\Windows\CurrentVersion\CapabilityAccessManager\ConsentStore\location)",
+         L"Value", sz(L"Deny"), sz(L"Allow")},
+        {"disable_advertising_id", HKEY_CURRENT_USER,
+         LR"(Software\Microsoft\Windows\CurrentVersion\AdvertisingInfo)", L"Enabled", dword(0),
+         dword(1)},
+        {"disable_activity_history", HKEY_CURRENT_USER,
+         LR"(Software\Policies\Microsoft\Windows\System)", L"PublishUserActivities", dword(0),
+         dword(1)},
+        {"disable_feedback", HKEY_CURRENT_USER, LR"(Software\Microsoft\Siuf\Rules)",
+         L"NumberOfSIUFInPeriod", dword(0), std::nullopt},
+        {"disable_diagnostics", HKEY_CURRENT_USER,
+         LR"(Software\Policies\Microsoft\Windows\DataCollection)", L"AllowTelemetry", dword(0),
+         dword(3)},
+        {"disable_qos", HKEY_LOCAL_MACHINE, LR"(SOFTWARE\Policies\Microsoft\Windows\Psched)",
+         L"NonBestEffortLimit", dword(0), std::nullopt},
+        {"disable_action_center", HKEY_CURRENT_USER,
+         LR"(Software\Policies\Microsoft\Windows\Explorer)", L"DisableNotificationCenter", dword(1),
+         dword(0)},
+        {"disable_toast", HKEY_CURRENT_USER, kPush, L"ToastEnabled", dword(0), dword(1)},
+        {"disable_lock_screen_notif", HKEY_CURRENT_USER, kNotify,
+         L"NOC_GLOBAL_SETTING_ALLOW_TOASTS_ABOVE_LOCK", dword(0), dword(1)},
+        {"disable_app_notifications", HKEY_CURRENT_USER, kPush, L"ToastEnabled", dword(0),
+         dword(1)},
+        {"disable_system_notifications", HKEY_CURRENT_USER, kNotify,
+         L"NOC_GLOBAL_SETTING_ALLOW_NOTIFICATION_SOUND", dword(0), dword(1)},
+        {"disable_notification_sound", HKEY_CURRENT_USER,
+         LR"(AppEvents\Schemes\Apps\.Default\Notification.Default\.Current)", nullptr, sz(L""),
+         sz(expanded_sound_path())},
+    };
+}
+
+class RegistryAction : public testing::TestWithParam<Row> {
+  protected:
+    // Runs one apply-all or undo-all and waits for its report.
+    static void run_and_wait(ChangeSet& set, bool apply) {
+        Catcher<std::vector<FailedChange>> report;
+        apply ? set.do_apply(report.callback()) : set.do_undo(report.callback());
+        const auto failures = report.wait();
+        ASSERT_TRUE(failures.has_value()) << "the operation did not end within the guard";
+        for (const FailedChange& f : *failures) {
+            ADD_FAILURE() << f.entry.desc << " failed: started " << f.outcome.started
+                          << ", exit status " << f.outcome.exit_status;
+        }
+    }
+};
+
+TEST_P(RegistryAction, AppliedThenRevertedLeavesTheTableValue) {
+    const Row& row = GetParam();
+    const ActionRef action = find_action(row.action);
+    ASSERT_NE(action, nullptr);
+
+    // Start from nothing, so the apply has to write the value itself.
+    RegDeleteKeyValueW(row.root, row.key, row.value);
+    ASSERT_EQ(read_value(row.root, row.key, row.value), std::nullopt);
+
+    ProcessRunner runner;
+    ChangeSet set(runner);
+    set.select_change(action, row.action);
+
+    run_and_wait(set, true);
+    EXPECT_EQ(read_value(row.root, row.key, row.value), row.on) << "after apply";
+
+    run_and_wait(set, false);
+    EXPECT_EQ(read_value(row.root, row.key, row.value), row.off) << "after revert";
+}
+
+INSTANTIATE_TEST_SUITE_P(All, RegistryAction, testing::ValuesIn(rows()),
+                         [](const auto& info) { return std::string(info.param.action); });
+
+TEST(RegistryActionTable, EveryRegistryActionIsCovered) {
+    std::size_t registry_actions = 0;
+    for (const TweakAction& a : kTweakActions) {
+        if (a.kind != ActionKind::registry) continue;
+        ++registry_actions;
+        bool covered = false;
+        for (const Row& r : rows()) covered = covered || a.name == r.action;
+        EXPECT_TRUE(covered) << a.name;
+    }
+    EXPECT_EQ(registry_actions, rows().size());
+}
+
+}  // namespace
+}  // namespace kro
