@@ -18,8 +18,9 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <tlhelp32.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <tlhelp32.h>
 #else
 #include <unistd.h>
 #endif
