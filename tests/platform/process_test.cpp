@@ -47,6 +47,20 @@ INSTANTIATE_TEST_SUITE_P(
                                witness("cmdline 0") + " && " + witness("cmdline 3"), 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Started in the interpreter's place, the witness shows how a command is
+// handed over: whole, after the switches, on Windows inside one extra pair of
+// quotes that cmd's /s strips again, leaving the command's own quotes alone.
+TEST(RunHidden, InterpreterReceivesTheCommandWhole) {
+    const std::string command = R"("C:\a b\x.exe" "c d" && echo %PATH% $HOME *.txt "last")";
+    const Captured c = run_captured(command, utf8(witness_path()));
+    EXPECT_EQ(c.exit_status, 0);
+#ifdef _WIN32
+    EXPECT_EQ(c.out, quoted(witness_path()) + " /d /s /c \"" + command + "\"\n");
+#else
+    EXPECT_EQ(c.out, "-c\n" + command + "\n");
+#endif
+}
+
 // A child that fills the error pipe while we wait on the output pipe (or the
 // other way round) blocks for ever unless both are drained at the same time.
 TEST(RunHidden, DrainsTensOfMegabytesOnBothStreamsCompletely) {

@@ -2,6 +2,7 @@
 // what really arrives and to behave in controlled ways:
 //
 //   cmdline [status]                prints its own command line, exits with status
+//   /d ... or -c ...                the same, when started in the interpreter's place
 //   spew <bytes> <status>           writes <bytes> to stdout and to stderr,
 //                                   stderr first, in alternating chunks
 //   stdin                           reads standard input to its end, prints the count
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
     const std::string_view mode = argc > 1 ? argv[1] : "";
-    if (mode == "cmdline") {
+    if (mode == "cmdline" || mode == "/d" || mode == "-c") {
         const std::string line = own_command_line(argc, argv) + "\n";
         if (const char* file = std::getenv("KRO_WITNESS_OUT")) {
             std::ofstream(file, std::ios::binary) << line;
