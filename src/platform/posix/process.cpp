@@ -219,7 +219,9 @@ void launch_detached(std::string_view command, std::string_view interpreter) {
             sigset_t none;
             sigemptyset(&none);
             ::sigprocmask(SIG_SETMASK, &none, nullptr);
-            ::signal(SIGPIPE, SIG_DFL);
+            struct sigaction dfl {};
+            dfl.sa_handler = SIG_DFL;
+            ::sigaction(SIGPIPE, &dfl, nullptr);
             ::dup2(null_io.get(), STDIN_FILENO);
             ::dup2(null_io.get(), STDOUT_FILENO);
             ::dup2(null_io.get(), STDERR_FILENO);
