@@ -146,8 +146,11 @@ void KROOptimizer::apply_rounded_corners() {
     try {
         const int w = width();
         const int h = height();
-        if (kro::platform::set_rounded_outline(static_cast<std::uintptr_t>(winId()), w, h,
-                                               CORNER)) {
+        // The system's region is in device pixels.
+        const qreal dpr = devicePixelRatioF();
+        if (kro::platform::set_rounded_outline(static_cast<std::uintptr_t>(winId()),
+                                               static_cast<int>(w * dpr), static_cast<int>(h * dpr),
+                                               static_cast<int>(CORNER * dpr))) {
             return;
         }
         QPainterPath outline;

@@ -103,6 +103,8 @@ void TitleBar::paintEvent(QPaintEvent*) {
 }
 
 void TitleBar::mousePressEvent(QMouseEvent* event) {
+    // Only the bar itself: a press on the clock is not a drag of its own.
+    if (childAt(event->position().toPoint()) != nullptr) return;
     if (event->button() == Qt::LeftButton && hooks_.start_drag) hooks_.start_drag(*event);
 }
 

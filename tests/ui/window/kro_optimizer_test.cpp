@@ -143,6 +143,12 @@ TEST_F(MainWindow, TitleBarDragsFromTheStartOtherWidgetsOnlyAfterSetup) {
     drag_to(window->sidebar, {80, 70});
     EXPECT_EQ(window->pos(), start);
 
+    // The clock is not part of the bar's own drag handle.
+    const QPoint on_clock = window->_clk->geometry().center();
+    window->_drag_x = -7;
+    press(window->title_bar, on_clock);
+    EXPECT_EQ(window->_drag_x, -7);
+
     // The title bar moves the window by the pointer's displacement.
     press(window->title_bar, {330, 10});
     drag_to(window->title_bar, {340, 15});
