@@ -56,6 +56,8 @@ TEST(ProcessRunner, EmptyCommandStartsNeitherThreadNorProcess) {
     ProcessRunner runner;
     const ScratchDir dir;
     Catcher<Outcome> empty, gated;
+    // Whatever threads the system keeps for starting processes exist from here on.
+    (void)platform::run_captured(witness("cmdline"));
     const std::size_t before = thread_count();
     runner.run_cmd("", empty.callback());
     EXPECT_EQ(thread_count(), before);
@@ -105,6 +107,7 @@ TEST(ProcessRunner, CommandsStartedTogetherEndIndependently) {
 TEST(ProcessRunner, SameCommandTwiceRunsTwice) {
     ProcessRunner runner;
     const ScratchDir dir;
+    (void)platform::run_captured(witness("cmdline"));
     const std::size_t before = thread_count();
     Catcher<Outcome> first, second;
     runner.run_cmd(gate_command(dir.path()), first.callback());

@@ -194,6 +194,33 @@ TEST_P(RegistryAction, AppliedThenRevertedLeavesTheTableValue) {
 INSTANTIATE_TEST_SUITE_P(All, RegistryAction, testing::ValuesIn(rows()),
                          [](const auto& info) { return std::string(info.param.action); });
 
+// A command that fails is no longer taken for a success: deleting a value
+// that is not there makes reg.exe fail, and undo-all names the change.
+TEST(RegistryFailure, ARevertThatFailsIsReportedOnceTheOperationEnded) {
+    const Row row = rows()[6];  // optimize_startup: reverting deletes the value
+    ASSERT_STREQ(row.action, "optimize_startup");
+    ProcessRunner runner;
+    ChangeSet set(runner);
+    set.select_change(find_action(row.action), "Hizli Baslangic");
+    set.select_change(find_action("disable_location"), "Konumu Kapat");
+
+    Catcher<std::vector<FailedChange>> applied;
+    set.do_apply(applied.callback());
+    const auto apply_failures = applied.wait();
+    ASSERT_TRUE(apply_failures.has_value());
+    ASSERT_TRUE(apply_failures->empty());
+
+    RegDeleteKeyValueW(row.root, row.key, row.value);
+    Catcher<std::vector<FailedChange>> undone;
+    set.do_undo(undone.callback());
+    const auto failures = undone.wait();
+    ASSERT_TRUE(failures.has_value());
+    ASSERT_EQ(failures->size(), 1u);
+    EXPECT_EQ(failures->front().entry.desc, "Hizli Baslangic");
+    EXPECT_TRUE(failures->front().outcome.started);
+    EXPECT_NE(failures->front().outcome.exit_status, 0);
+}
+
 TEST(RegistryActionTable, EveryRegistryActionIsCovered) {
     std::size_t registry_actions = 0;
     for (const TweakAction& a : kTweakActions) {
