@@ -52,13 +52,28 @@ INSTANTIATE_TEST_SUITE_P(
                     RunnerCase{"large_output", witness("spew 30000000 3"), 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Threads once one command has run through `runner` and its worker is gone:
+// whatever the system or a sanitizer starts along with the first thread or
+// process then exists already.
+std::size_t settled_thread_count(ProcessRunner& runner) {
+    Catcher<Outcome> warm;
+    runner.run_cmd(witness("cmdline"), warm.callback());
+    EXPECT_EQ(warm.wait(), Outcome::exited(0));
+    std::size_t count = thread_count();
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::size_t now = thread_count();
+        if (now == count) break;
+        count = now;
+    }
+    return count;
+}
+
 TEST(ProcessRunner, EmptyCommandStartsNeitherThreadNorProcess) {
     ProcessRunner runner;
     const ScratchDir dir;
     Catcher<Outcome> empty, gated;
-    // Whatever threads the system keeps for starting processes exist from here on.
-    (void)platform::run_captured(witness("cmdline"));
-    const std::size_t before = thread_count();
+    const std::size_t before = settled_thread_count(runner);
     runner.run_cmd("", empty.callback());
     EXPECT_EQ(thread_count(), before);
 
@@ -107,8 +122,7 @@ TEST(ProcessRunner, CommandsStartedTogetherEndIndependently) {
 TEST(ProcessRunner, SameCommandTwiceRunsTwice) {
     ProcessRunner runner;
     const ScratchDir dir;
-    (void)platform::run_captured(witness("cmdline"));
-    const std::size_t before = thread_count();
+    const std::size_t before = settled_thread_count(runner);
     Catcher<Outcome> first, second;
     runner.run_cmd(gate_command(dir.path()), first.callback());
     runner.run_cmd(gate_command(dir.path()), second.callback());
