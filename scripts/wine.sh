@@ -19,10 +19,13 @@ kro_wine_start() {
   echo "==> wine prefix $WINEPREFIX"
   # A persistent server first: every test program then starts in about
   # 0.05 s instead of 3 s.
-  wineserver -p
+  # Its own output (such as the objects still alive when it is stopped) goes
+  # to the log, with that of the first programs.
+  : >"$WINEPREFIX.log"
+  wineserver -p </dev/null >>"$WINEPREFIX.log" 2>&1
   # The services that start with the prefix inherit the standard handles of
   # the first programs; give them /dev/null and a log, never ctest's pipes.
-  if ! wineboot -i </dev/null >"$WINEPREFIX.log" 2>&1; then
+  if ! wineboot -i </dev/null >>"$WINEPREFIX.log" 2>&1; then
     cat "$WINEPREFIX.log" >&2
     return 1
   fi
