@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "change_set.h"
+#include "run_action.h"
+#include "tweak_table.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -94,6 +98,38 @@ TEST(ProcessRunner, FailedStartIsReportedByWorkersAndThrownByLaunch) {
     EXPECT_EQ(cmd.wait(), Outcome::not_started());
     EXPECT_EQ(reg.wait(), Outcome::not_started());
     EXPECT_THROW(runner.launch_hidden(std::string(kShell.exit_42)), std::system_error);
+}
+
+// The tweak actions over a runner whose every start fails. The interpreter
+// does not exist, so none of these commands can run anywhere.
+class FailingStarts : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(kShell.missing_interpreter)));
+    }
+    ProcessRunner runner{std::string(kShell.missing_interpreter)};
+};
+
+TEST_F(FailingStarts, RestorePointIgnoresItWhileTheOtherDirectLaunchesPassItOn) {
+    Catcher<Outcome> restore;
+    EXPECT_NO_THROW(
+        run_action(*find_action("create_restore_point"), true, runner, restore.callback()));
+    EXPECT_EQ(restore.wait(), Outcome::not_started());
+    for (const char* name : {"run_sfc_scan", "run_dism_repair", "check_disk"}) {
+        EXPECT_THROW(run_action(*find_action(name), true, runner), std::system_error) << name;
+    }
+}
+
+// Apply-all stops at the direct launch that cannot start and leaves all its
+// lists as they were.
+TEST_F(FailingStarts, ApplyAllStopsAtTheLaunchAndChangesNothing) {
+    ChangeSet set(runner);
+    set.select_change(find_action("disable_location"), "Konumu Kapat");
+    set.select_change(find_action("check_disk"), "Disk Denetimi");
+    const auto pending = set.pending_changes;
+    EXPECT_THROW(set.do_apply(), std::system_error);
+    EXPECT_EQ(set.pending_changes, pending);
+    EXPECT_TRUE(set.applied_changes.empty());
 }
 
 // Two commands started at the same moment, one held at its gate: the quick
