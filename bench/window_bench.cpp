@@ -6,6 +6,7 @@
 // Usage: window_bench [seconds=10] [--screenshot file.png]
 // Run it on a display (xvfb-run -a -s "-screen 0 1920x1080x24" window_bench).
 #include <sys/resource.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -64,15 +65,24 @@ class TimedApp final : public QApplication {
         const int delay = loop != nullptr ? loop->last_delay() : 0;
         const std::string name = loop != nullptr ? loop->objectName().toStdString() : std::string();
         ++depth_;
+        timespec cpu_a{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu_a);
         QElapsedTimer t;
         t.start();
         const bool result = QApplication::notify(receiver, event);
         const qint64 ns = t.nsecsElapsed();
         --depth_;
 
-        if (depth_ == 0 && ns > longest_ns) {
-            longest_ns = ns;
-            longest_type = type;
+        if (depth_ == 0) {
+            if (ns > 4'000'000) ++over_4ms;
+            if (ns > longest_ns) {
+                timespec cpu_b{};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu_b);
+                longest_ns = ns;
+                longest_cpu_ns = (cpu_b.tv_sec - cpu_a.tv_sec) * 1'000'000'000LL +
+                                 (cpu_b.tv_nsec - cpu_a.tv_nsec);
+                longest_type = type;
+            }
         }
         if (loop != nullptr) {
             LoopStats& s = loops[name];
@@ -107,6 +117,8 @@ class TimedApp final : public QApplication {
     std::map<std::string, PaintStats> paints;
     PaintStats updates;
     qint64 longest_ns = 0;
+    long long longest_cpu_ns = 0;  // of that dispatch, the UI thread's own CPU time
+    long long over_4ms = 0;
     QEvent::Type longest_type = QEvent::None;
 
   private:
@@ -153,8 +165,13 @@ int main(int argc, char** argv) {
                 warm_up_ms / 1000.0);
     std::printf("  CPU: %.2f %% of one core    peak RSS: %.1f MiB\n", 100.0 * cpu / wall,
                 static_cast<double>(peak_rss_kib()) / 1024.0);
-    std::printf("  longest event dispatch (stall): %.2f ms (event type %d)\n",
-                static_cast<double>(app.longest_ns) / 1e6, static_cast<int>(app.longest_type));
+    // A dispatch that takes long in wall time but little CPU was waiting (for
+    // the display server, or for a core on a busy machine), not working.
+    std::printf(
+        "  longest event dispatch (stall): %.2f ms wall, %.2f ms CPU (event type %d); "
+        "%lld dispatches over 4 ms\n",
+        static_cast<double>(app.longest_ns) / 1e6, static_cast<double>(app.longest_cpu_ns) / 1e6,
+        static_cast<int>(app.longest_type), app.over_4ms);
     std::printf("  %-18s %8s %10s %10s %9s %12s\n", "loop", "ticks", "rate/s", "nominal/s",
                 "deviation", "tick cost");
     for (const auto& [name, s] : app.loops) {
