@@ -154,11 +154,14 @@ OptionCard::OptionCard(QWidget* parent, CardHost host, const QString& title,
     desc_lbl_->setTextFormat(Qt::PlainText);
     desc_lbl_->setFont(ui_font(9));
     desc_lbl_->setWordWrap(true);
+    desc_lbl_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     desc_lbl_->setMaximumWidth(kDescriptionWrap);
+    // The card never grows with its texts: the description takes the height
+    // left over and is cut off at the bottom when it wraps to more lines.
+    desc_lbl_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     text->addWidget(title_lbl_, 0, Qt::AlignLeft);
     text->addSpacing(3);
-    text->addWidget(desc_lbl_, 0, Qt::AlignLeft);
-    text->addStretch(1);
+    text->addWidget(desc_lbl_, 1);
     row->addWidget(text_frame, 1);
     set_text_colours();
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "fonts.h"
 #include "palette.h"
@@ -44,8 +45,19 @@ HeaderTitle::HeaderTitle(const QString& title, QWidget* parent)
 
 std::optional<int> HeaderTitle::tick() {
     t_off_ += kPhaseStep;
+    const double before = frame_.h;
+    const bool first = frame_.glyphs.empty();
     compute_sweep_frame(text_, sweep_fraction(t_off_), frame_);
-    update();
+    if (first) {
+        update();
+    } else {
+        // Only glyphs near the old or the new highlight change colour; a
+        // glyph may spill a cell-width beyond its own cell either side.
+        const int reach = static_cast<int>(kRadius) + 2 * kCell;
+        const int x1 = static_cast<int>(std::min(before, frame_.h)) - reach;
+        const int x2 = static_cast<int>(std::max(before, frame_.h)) + reach;
+        update(QRect(x1, 0, x2 - x1, height()));
+    }
     return kIntervalMs;
 }
 
@@ -88,9 +100,19 @@ std::optional<int> HeaderSeparator::tick() {
     sep_t_ += kPhaseStep;
     const int w = width();
     if (w < 5) return kWaitMs;
+    const int before = centre_;
+    const bool resized = line_.xb != w;
     line_.xb = w;
-    compute_glow_frame(line_, static_cast<int>(sweep_fraction(sep_t_) * w), pieces_);
-    update();
+    centre_ = static_cast<int>(sweep_fraction(sep_t_) * w);
+    compute_glow_frame(line_, centre_, pieces_);
+    if (resized || before < 0) {
+        update();
+    } else {
+        // The widest segment reaches 80 px either side of the centre.
+        const int reach = line_.segments.front().r + 1;
+        const int x1 = std::min(before, centre_) - reach;
+        update(QRect(x1, 0, std::max(before, centre_) + reach - x1, height()));
+    }
     return kIntervalMs;
 }
 

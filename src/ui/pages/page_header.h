@@ -71,6 +71,7 @@ class HeaderSeparator final : public QWidget {
 
     GlowLine line_;
     std::vector<GlowPiece> pieces_;
+    int centre_ = -1;  // where the glow was last drawn; -1 before the first frame
     double sep_t_ = 0.0;
     TickLoop* loop_;
 };
