@@ -1,37 +1,40 @@
 #include "flat_button.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 
 namespace kro::ui {
 
-FlatButton::FlatButton(const QString& text, const QFont& font, Look look, int width_chars,
-                       QWidget* parent)
+FlatButton::FlatButton(const QString& text, const QFont& font, Look look, int width_chars, QWidget* parent)
     : QPushButton(text, parent), look_(look) {
     setFont(font);
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     const QFontMetrics fm(font);
     setFixedWidth(fm.horizontalAdvance(QLatin1Char('0')) * width_chars + 12);
     setFixedHeight(fm.height() + 10);
-    restyle();
 }
 
 void FlatButton::set_background(Rgb c) {
     if (c == look_.background) return;
     look_.background = c;
-    restyle();
+    update();
 }
 
-void FlatButton::restyle() {
-    // A disabled button keeps the background it was last given; its text
-    // takes the style's disabled colour.
-    setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none; padding: 0 4px; }"
-                       "QPushButton:pressed { background: %3; color: %4; }"
-                       "QPushButton:disabled { color: palette(mid); }")
-            .arg(css(look_.background), css(look_.text), css(look_.pressed_background),
-                 css(look_.pressed_text)));
+void FlatButton::paintEvent(QPaintEvent*) {
+    // Painted by hand rather than through a style sheet: these buttons sit
+    // where the particles rise, so they are repainted often.
+    QPainter p(this);
+    const bool pressed = isDown() && isEnabled();
+    p.fillRect(rect(), qcolor(pressed ? look_.pressed_background : look_.background));
+    // A disabled button keeps its last background; its text takes the
+    // style's colour for disabled text.
+    p.setPen(isEnabled() ? qcolor(pressed ? look_.pressed_text : look_.text)
+                         : palette().color(QPalette::Disabled, QPalette::ButtonText));
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, text());
 }
 
 }  // namespace kro::ui

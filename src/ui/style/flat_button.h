@@ -25,8 +25,10 @@ class FlatButton final : public QPushButton {
     void set_background(Rgb c);
     [[nodiscard]] Rgb background() const { return look_.background; }
 
-  private:
-    void restyle();
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
     Look look_;
 };
 
