@@ -13,15 +13,23 @@ kro_missing_packages() {
   echo "${missing[@]}"
 }
 
+# Wine is installed with its recommended libraries, as on the machines where
+# the Windows suite was proven; everything else without.
 kro_install_packages() {
-  local missing
+  local missing plain=() full=() p
   missing=$(kro_missing_packages "$@")
   [ -z "$missing" ] && return 0
   echo "==> installing: $missing"
+  for p in $missing; do
+    case " $kro_packages_windows " in
+      *" $p "*) full+=("$p") ;;
+      *) plain+=("$p") ;;
+    esac
+  done
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq
-  # shellcheck disable=SC2086
-  $sudo apt-get install -y -qq --no-install-recommends $missing
+  if [ ${#plain[@]} -gt 0 ]; then $sudo apt-get install -y -qq --no-install-recommends "${plain[@]}"; fi
+  if [ ${#full[@]} -gt 0 ]; then $sudo apt-get install -y -qq "${full[@]}"; fi
 }
