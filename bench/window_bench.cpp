@@ -3,7 +3,8 @@
 // against its nominal rate, the mean cost of a tick and of the paints it
 // causes, and the longest single event dispatch (an event-loop stall).
 //
-// Usage: window_bench [seconds=10] [--screenshot file.png]
+// Usage: window_bench [seconds=10] [--screenshot file.png] [--no-page]
+// --no-page clears the content area, leaving the frame's own loops alone.
 // Run it on a display (xvfb-run -a -s "-screen 0 1920x1080x24" window_bench).
 #include <sys/resource.h>
 #include <time.h>
@@ -130,9 +131,12 @@ class TimedApp final : public QApplication {
 int main(int argc, char** argv) {
     double seconds = 10;
     const char* screenshot = nullptr;
+    bool page = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             screenshot = argv[++i];
+        } else if (std::strcmp(argv[i], "--no-page") == 0) {
+            page = false;
         } else {
             seconds = std::max(1.0, std::atof(argv[i]));
         }
@@ -142,6 +146,7 @@ int main(int argc, char** argv) {
     kro::ui::install_font_substitutes();
     kro::test::RecordingRunner runner;
     QPointer<kro::ui::KROOptimizer> window = new kro::ui::KROOptimizer(runner);
+    if (!page) window->clear_content();
     window->show();
 
     // Warm up past the 200-ms start of the particles, then measure.
