@@ -80,52 +80,42 @@ bool ActionBar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ActionBar::apply_changes() {
-    if (changes_.pending_count() == 0) return;
-    const QString lang = hooks_.lang();
-    auto* box = new ConfirmBox(
-        main_window_, Operation::apply,
-        confirm_texts(Operation::apply, changes_.pending_count(), lang.toStdString()));
-    connect(box->yes_button(), &QPushButton::clicked, this,
-            [this, box, lang] { do_apply(box, lang); });
-    box->show();
+    confirm(Operation::apply);
 }
 
 void ActionBar::undo_changes() {
-    if (changes_.applied_count() == 0) return;
+    confirm(Operation::undo);
+}
+
+void ActionBar::confirm(Operation op) {
+    const std::size_t n =
+        op == Operation::apply ? changes_.pending_count() : changes_.applied_count();
+    if (n == 0) return;
+    // Both boxes of one Apply or Undo speak the language of the moment it opened.
     const QString lang = hooks_.lang();
-    auto* box = new ConfirmBox(
-        main_window_, Operation::undo,
-        confirm_texts(Operation::undo, changes_.applied_count(), lang.toStdString()));
+    auto* box = new ConfirmBox(main_window_, op, confirm_texts(op, n, lang.toStdString()));
     connect(box->yes_button(), &QPushButton::clicked, this,
-            [this, box, lang] { do_undo(box, lang); });
+            [this, op, box, lang] { carry_out(op, box, lang); });
     box->show();
 }
 
-void ActionBar::do_apply(ConfirmBox* box, const QString& lang) {
+void ActionBar::carry_out(Operation op, ConfirmBox* box, const QString& lang) {
     try {
-        changes_.do_apply(report_failures(Operation::apply, lang));
+        if (op == Operation::apply) {
+            changes_.do_apply(report_failures(op, lang));
+        } else {
+            changes_.do_undo(report_failures(op, lang));
+        }
     } catch (...) {
         // A command that could not be started stops here: the box stays open
         // and the change set is as it was, so Yes can be pressed again.
         return;
     }
     update_button_states();
+    // Undone cards show off again.
+    if (op == Operation::undo && hooks_.rerender_current_page) hooks_.rerender_current_page();
     box->close();
-    ResultBox::success(main_window_, Operation::apply,
-                       success_texts(Operation::apply, lang.toStdString()));
-}
-
-void ActionBar::do_undo(ConfirmBox* box, const QString& lang) {
-    try {
-        changes_.do_undo(report_failures(Operation::undo, lang));
-    } catch (...) {
-        return;
-    }
-    update_button_states();
-    if (hooks_.rerender_current_page) hooks_.rerender_current_page();
-    box->close();
-    ResultBox::success(main_window_, Operation::undo,
-                       success_texts(Operation::undo, lang.toStdString()));
+    ResultBox::success(main_window_, op, success_texts(op, lang.toStdString()));
 }
 
 OperationReport ActionBar::report_failures(Operation op, const QString& lang) {

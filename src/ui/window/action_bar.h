@@ -44,8 +44,10 @@ class ActionBar final : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void do_apply(ConfirmBox* box, const QString& lang);
-    void do_undo(ConfirmBox* box, const QString& lang);
+    // Opens the confirmation of an apply-all or undo-all, if there is anything to do.
+    void confirm(Operation op);
+    // The Yes of that box: runs the operation, then refreshes and reports.
+    void carry_out(Operation op, ConfirmBox* box, const QString& lang);
     OperationReport report_failures(Operation op, const QString& lang);
 
     QWidget* main_window_;

@@ -5,21 +5,11 @@
 #include <QScrollBar>
 
 #include "palette.h"
+#include "surface.h"
 
 namespace kro::ui {
-namespace {
-
-void fill(QWidget* w, Rgb colour) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, qcolor(colour));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
-}  // namespace
-
 ContentArea::ContentArea(QWidget* parent) : QWidget(parent) {
-    fill(this, BG);
+    fill_background(this, BG);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -31,17 +21,17 @@ ContentArea::ContentArea(QWidget* parent) : QWidget(parent) {
     canvas->setWidgetResizable(false);
     canvas->setFocusPolicy(Qt::NoFocus);
     canvas->setCursor(Qt::PointingHandCursor);
-    fill(canvas, BG);
-    fill(canvas->viewport(), BG);
+    fill_background(canvas, BG);
+    fill_background(canvas->viewport(), BG);
     row->addWidget(canvas, 1);
 
     auto* spacer = new QWidget(this);
     spacer->setFixedWidth(SPACER_WIDTH);
-    fill(spacer, BG);
+    fill_background(spacer, BG);
     row->addWidget(spacer);
 
     main_content = new QWidget;
-    fill(main_content, BG);
+    fill_background(main_content, BG);
     main_layout = new QVBoxLayout(main_content);
     main_layout->setContentsMargins(0, 0, 0, 0);
     main_layout->setSpacing(0);

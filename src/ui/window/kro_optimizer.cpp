@@ -15,6 +15,7 @@
 #include "frame_maths.h"
 #include "palette.h"
 #include "particle_field.h"
+#include "surface.h"
 #include "title_bar.h"
 #include "window_shape.h"
 
@@ -30,10 +31,7 @@ inline constexpr int BOTTOM_BAR_HEIGHT = 70;
 
 QWidget* filled(QWidget* parent, Rgb colour) {
     auto* w = new QWidget(parent);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, qcolor(colour));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
+    fill_background(w, colour);
     return w;
 }
 
@@ -63,10 +61,7 @@ KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen)
     setWindowTitle(QStringLiteral("KRO OPTIMIZER"));
     _running = true;
     setGeometry(window_geometry(screen.value_or(primary_screen_size())));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, qcolor(BG));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fill_background(this, BG);
     setCursor(Qt::PointingHandCursor);
     _drag_x = 0;
     _drag_y = 0;
