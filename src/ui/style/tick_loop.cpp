@@ -60,7 +60,10 @@ void TickLoop::run_tick() {
 void TickLoop::arm(int delay_ms) {
     last_delay_ = delay_ms;
     if (!timer_.isActive()) ++armed_;
-    timer_.start(delay_ms < 0 ? 0 : delay_ms, Qt::PreciseTimer, this);
+    // Coarse timers (within 5 % of the delay) let Qt wake once for loops that
+    // are due at nearly the same time, so their repaints share one flush;
+    // every loop still keeps its own rate on average.
+    timer_.start(delay_ms < 0 ? 0 : delay_ms, Qt::CoarseTimer, this);
 }
 
 void TickLoop::disarm() {

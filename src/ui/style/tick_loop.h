@@ -8,7 +8,7 @@
 namespace kro::ui {
 
 // The one loop mechanism of every animation and periodic refresh: a chain of
-// one-shot precise timers. A tick returns the delay before the next tick in
+// one-shot timers. A tick returns the delay before the next tick in
 // milliseconds, or std::nullopt to end the loop; a tick that throws ends it
 // silently. The loop is a child of the object that owns it (normally the
 // widget it draws), so it dies with that object and never ticks for a
