@@ -141,9 +141,12 @@ constexpr ActionRef find_action(std::string_view name) {
 
 // Like find_action, for names written in the program's own tables.
 consteval ActionRef action(std::string_view name) {
-    ActionRef a = find_action(name);
-    if (a == nullptr) throw "unknown tweak action";
-    return a;
+    // No comparison of the found address with null here: GCC cannot fold
+    // that at compile time in a sanitizer build.
+    for (const TweakAction& a : kTweakActions) {
+        if (a.name == name) return &a;
+    }
+    throw "unknown tweak action";
 }
 
 }  // namespace kro

@@ -294,13 +294,12 @@ TEST_F(MainRoad, HoverOnlyRecoloursEnabledButtons) {
 }
 
 TEST_F(MainRoad, SwitchingPagesLeavesOneHeaderTitleAndOneSeparatorLoop) {
-    const std::vector<void (KROOptimizer::*)()> pages = {
-        &KROOptimizer::show_services, &KROOptimizer::show_repair,    &KROOptimizer::show_antivirus,
-        &KROOptimizer::show_privacy,  &KROOptimizer::show_utilities, &KROOptimizer::show_networking,
-        &KROOptimizer::show_notify,   &KROOptimizer::show_tweaks,    &KROOptimizer::show_actual};
     for (int round = 0; round < 5; ++round) {
-        for (auto show : pages) (w->*show)();
+        for (const PageRecord& page : pages()) {
+            if (page.page != Page::sysinfo) w->show_page(page.page);
+        }
     }
+    w->show_actual();
     flush_deletes();
     int titles = 0;
     int separators = 0;
