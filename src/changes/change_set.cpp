@@ -12,7 +12,9 @@ std::string cmd_key(ActionRef func, std::string_view title) {
     return func != nullptr ? std::string(func->name) : std::string(title);
 }
 
-std::string ChangeEntry::cmd_key() const { return kro::cmd_key(func, desc); }
+std::string ChangeEntry::cmd_key() const {
+    return kro::cmd_key(func, desc);
+}
 
 namespace {
 
@@ -20,7 +22,7 @@ namespace {
 // threads in any order, and reports once the last has ended. An operation
 // that stopped early is abandoned and reports nothing.
 class OperationTracker {
-public:
+  public:
     OperationTracker(std::size_t expected, OperationReport report)
         : remaining_(expected), report_(std::move(report)) {}
 
@@ -42,7 +44,7 @@ public:
         finish_if_done(lock);
     }
 
-private:
+  private:
     void finish_if_done(std::unique_lock<std::mutex>& lock) {
         if (!armed_ || remaining_ != 0 || !report_) return;
         OperationReport report = std::move(report_);
@@ -67,11 +69,14 @@ private:
 
 }  // namespace
 
+bool ChangeSet::has_pending(const std::string& key) const {
+    return std::any_of(pending_changes.begin(), pending_changes.end(),
+                       [&](const ChangeEntry& e) { return e.cmd_key() == key; });
+}
+
 void ChangeSet::select_change(ActionRef func, std::string_view title) {
-    const std::string key = cmd_key(func, title);
-    const bool already = std::any_of(pending_changes.begin(), pending_changes.end(),
-                                     [&](const ChangeEntry& e) { return e.cmd_key() == key; });
-    if (!already) pending_changes.push_back({func, true, std::string(title)});
+    if (!has_pending(cmd_key(func, title)))
+        pending_changes.push_back({func, true, std::string(title)});
 }
 
 void ChangeSet::withdraw_change(ActionRef func, std::string_view title) {
@@ -84,12 +89,15 @@ bool ChangeSet::remembered_state(const std::string& key) const {
     return it != _toggle_states.end() && it->second;
 }
 
-void ChangeSet::run_all(const std::vector<ChangeEntry>& entries, bool negate, OperationReport report) {
+void ChangeSet::run_all(const std::vector<ChangeEntry>& entries, bool negate,
+                        OperationReport report) {
     auto tracker = std::make_shared<OperationTracker>(entries.size(), std::move(report));
     try {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const ChangeEntry& entry = entries[i];
-            const Completion done = [tracker, i, entry](Outcome o) { tracker->record(i, entry, o); };
+            const Completion done = [tracker, i, entry](Outcome o) {
+                tracker->record(i, entry, o);
+            };
             if (entry.func == nullptr) {
                 done(Outcome::exited(0));
                 continue;
@@ -114,9 +122,7 @@ void ChangeSet::do_undo(OperationReport report) {
     for (const ChangeEntry& entry : applied_changes) {
         const std::string key = entry.cmd_key();
         // A change still pending will be applied by the next apply-all, so its card stays on.
-        const bool still_pending = std::any_of(pending_changes.begin(), pending_changes.end(),
-                                               [&](const ChangeEntry& p) { return p.cmd_key() == key; });
-        if (!still_pending) _toggle_states[key] = false;
+        if (!has_pending(key)) _toggle_states[key] = false;
     }
     applied_changes.clear();
 }

@@ -40,7 +40,7 @@ using OperationReport = std::function<void(std::vector<FailedChange>)>;
 // What the user has chosen and what has been carried out, and the remembered
 // on/off state of every card. Lives on the UI thread only.
 class ChangeSet {
-public:
+  public:
     explicit ChangeSet(CommandRunner& runner) : runner_(&runner) {}
 
     // A card switched on: queues (func, true, title) unless the card's key
@@ -68,7 +68,8 @@ public:
     std::vector<ChangeEntry> applied_changes;
     std::map<std::string, bool, std::less<>> _toggle_states;
 
-private:
+  private:
+    [[nodiscard]] bool has_pending(const std::string& key) const;
     void run_all(const std::vector<ChangeEntry>& entries, bool negate, OperationReport report);
 
     CommandRunner* runner_;

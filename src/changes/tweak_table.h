@@ -7,18 +7,33 @@ namespace kro {
 namespace detail {
 constexpr TweakAction reg(std::string_view name, std::string_view key, std::string_view value,
                           std::string_view type, std::string_view on, std::string_view off) {
-    return {.name = name, .kind = ActionKind::registry, .key = key, .value = value, .type = type,
-            .on = on, .off = off};
+    return {.name = name,
+            .kind = ActionKind::registry,
+            .key = key,
+            .value = value,
+            .type = type,
+            .on = on,
+            .off = off};
 }
 constexpr TweakAction reg_deleted_on_revert(std::string_view name, std::string_view key,
                                             std::string_view value, std::string_view type) {
-    return {.name = name, .kind = ActionKind::registry, .key = key, .value = value, .type = type,
-            .on = "0", .shape = RegistryShape::delete_revert};
+    return {.name = name,
+            .kind = ActionKind::registry,
+            .key = key,
+            .value = value,
+            .type = type,
+            .on = "0",
+            .shape = RegistryShape::delete_revert};
 }
 constexpr TweakAction reg_default(std::string_view name, std::string_view key, std::string_view on,
                                   std::string_view off) {
-    return {.name = name, .kind = ActionKind::registry, .key = key, .type = "REG_SZ", .on = on,
-            .off = off, .shape = RegistryShape::default_value};
+    return {.name = name,
+            .kind = ActionKind::registry,
+            .key = key,
+            .type = "REG_SZ",
+            .on = on,
+            .off = off,
+            .shape = RegistryShape::default_value};
 }
 constexpr TweakAction two_way(std::string_view name, std::string_view prefix, std::string_view on,
                               std::string_view off) {
@@ -29,13 +44,19 @@ constexpr TweakAction one_shot(std::string_view name, std::string_view command) 
 }
 constexpr TweakAction direct(std::string_view name, std::string_view command,
                              bool tolerate_start_failure = false) {
-    return {.name = name, .kind = ActionKind::direct, .command = command,
+    return {.name = name,
+            .kind = ActionKind::direct,
+            .command = command,
             .tolerate_start_failure = tolerate_start_failure};
 }
-constexpr TweakAction no_command(std::string_view name) { return {.name = name}; }
+constexpr TweakAction no_command(std::string_view name) {
+    return {.name = name};
+}
 
-inline constexpr std::string_view kExplorer = R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer)";
-inline constexpr std::string_view kPush = R"(HKCU\Software\Microsoft\Windows\CurrentVersion\PushNotifications)";
+inline constexpr std::string_view kExplorer =
+    R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer)";
+inline constexpr std::string_view kPush =
+    R"(HKCU\Software\Microsoft\Windows\CurrentVersion\PushNotifications)";
 inline constexpr std::string_view kNotifySettings =
     R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Notifications\Settings)";
 }  // namespace detail
@@ -45,37 +66,45 @@ inline constexpr std::string_view kNotifySettings =
 // literal characters.
 inline constexpr std::array kTweakActions = {
     // Registry settings.
-    detail::reg("disable_menu_delay", R"(HKCU\Control Panel\Desktop)", "MenuShowDelay", "REG_SZ", "0", "400"),
-    detail::reg("disable_mouse_hover", R"(HKCU\Control Panel\Mouse)", "MouseHoverTime", "REG_SZ", "0", "400"),
-    detail::reg("disable_aero_shake", R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Advanced)",
+    detail::reg("disable_menu_delay", R"(HKCU\Control Panel\Desktop)", "MenuShowDelay", "REG_SZ",
+                "0", "400"),
+    detail::reg("disable_mouse_hover", R"(HKCU\Control Panel\Mouse)", "MouseHoverTime", "REG_SZ",
+                "0", "400"),
+    detail::reg("disable_aero_shake",
+                R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Advanced)",
                 "DisallowShaking", "REG_DWORD", "1", "0"),
     detail::reg("disable_auto_tray", detail::kExplorer, "EnableAutoTray", "REG_DWORD", "0", "1"),
     detail::reg("disable_cortana", R"(HKLM\SOFTWARE\Policies\Microsoft\Windows\Windows Search)",
                 "AllowCortana", "REG_DWORD", "0", "1"),
-    detail::reg("disable_remote_assistance", R"(HKLM\SYSTEM\CurrentControlSet\Control\Remote Assistance)",
-                "fAllowToGetHelp", "REG_DWORD", "0", "1"),
-    detail::reg_deleted_on_revert("optimize_startup",
-                                  R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Serialize)",
-                                  "StartupDelayInMSec", "REG_DWORD"),
+    detail::reg("disable_remote_assistance",
+                R"(HKLM\SYSTEM\CurrentControlSet\Control\Remote Assistance)", "fAllowToGetHelp",
+                "REG_DWORD", "0", "1"),
+    detail::reg_deleted_on_revert(
+        "optimize_startup", R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Serialize)",
+        "StartupDelayInMSec", "REG_DWORD"),
     detail::reg("disable_visual_effects",
                 R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\VisualEffects)",
                 "VisualFXSetting", "REG_DWORD", "2", "0"),
-    detail::reg("disable_fast_startup", R"(HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Power)",
+    detail::reg("disable_fast_startup",
+                R"(HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Power)",
                 "HiberbootEnabled", "REG_DWORD", "0", "1"),
     detail::reg("enable_game_mode", R"(HKCU\Software\Microsoft\GameBar)", "AutoGameModeEnabled",
                 "REG_DWORD", "1", "0"),
-    detail::reg("disable_location",
-                R"(HKCU\Software\Microsoft\Windows\CurrentVersion\CapabilityAccessManager\ConsentStore\location)",
-                "Value", "REG_SZ", "Deny", "Allow"),
-    detail::reg("disable_advertising_id", R"(HKCU\Software\Microsoft\Windows\CurrentVersion\AdvertisingInfo)",
-                "Enabled", "REG_DWORD", "0", "1"),
+    detail::reg(
+        "disable_location",
+        R"(HKCU\Software\Microsoft\Windows\CurrentVersion\CapabilityAccessManager\ConsentStore\location)",
+        "Value", "REG_SZ", "Deny", "Allow"),
+    detail::reg("disable_advertising_id",
+                R"(HKCU\Software\Microsoft\Windows\CurrentVersion\AdvertisingInfo)", "Enabled",
+                "REG_DWORD", "0", "1"),
     detail::reg("disable_activity_history", R"(HKCU\Software\Policies\Microsoft\Windows\System)",
                 "PublishUserActivities", "REG_DWORD", "0", "1"),
     detail::reg_deleted_on_revert("disable_feedback", R"(HKCU\Software\Microsoft\Siuf\Rules)",
                                   "NumberOfSIUFInPeriod", "REG_DWORD"),
     detail::reg("disable_diagnostics", R"(HKCU\Software\Policies\Microsoft\Windows\DataCollection)",
                 "AllowTelemetry", "REG_DWORD", "0", "3"),
-    detail::reg_deleted_on_revert("disable_qos", R"(HKLM\SOFTWARE\Policies\Microsoft\Windows\Psched)",
+    detail::reg_deleted_on_revert("disable_qos",
+                                  R"(HKLM\SOFTWARE\Policies\Microsoft\Windows\Psched)",
                                   "NonBestEffortLimit", "REG_DWORD"),
     detail::reg("disable_action_center", R"(HKCU\Software\Policies\Microsoft\Windows\Explorer)",
                 "DisableNotificationCenter", "REG_DWORD", "1", "0"),
@@ -90,8 +119,8 @@ inline constexpr std::array kTweakActions = {
                         R"(%SystemRoot%\Media\Windows Notify System Generic.wav)"),
 
     // Commands with a revert of their own.
-    detail::two_way("set_high_performance", "powercfg /setactive", "8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c",
-                    "381b4222-f694-41f0-9685-ff5bb260df2e"),
+    detail::two_way("set_high_performance", "powercfg /setactive",
+                    "8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c", "381b4222-f694-41f0-9685-ff5bb260df2e"),
     detail::two_way("disable_hibernation", "powercfg /hibernate", "off", "on"),
     detail::two_way("optimize_ssd", "fsutil behavior set DisableDeleteNotify", "0", "1"),
 
@@ -106,15 +135,17 @@ inline constexpr std::array kTweakActions = {
     detail::one_shot("clean_prefetch", R"(del /q /f /s C:\Windows\Prefetch\*)"),
     detail::one_shot("clean_dns_cache", "ipconfig /flushdns"),
     detail::one_shot("clean_event_logs", "wevtutil cl System && wevtutil cl Application"),
-    detail::one_shot("clean_thumbnail_cache",
-                     R"(del /f /s /q /a "%LocalAppData%\Microsoft\Windows\Explorer\thumbcache_*.db")"),
+    detail::one_shot(
+        "clean_thumbnail_cache",
+        R"(del /f /s /q /a "%LocalAppData%\Microsoft\Windows\Explorer\thumbcache_*.db")"),
     detail::one_shot("optimize_tcp", "netsh int tcp set global autotuninglevel=normal"),
     detail::one_shot("reset_winsock", "netsh winsock reset"),
 
     // Started straight from the UI thread, never waited for.
-    detail::direct("create_restore_point",
-                   R"(powershell -ExecutionPolicy Bypass -Command "Checkpoint-Computer -Description 'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS'")",
-                   true),
+    detail::direct(
+        "create_restore_point",
+        R"(powershell -ExecutionPolicy Bypass -Command "Checkpoint-Computer -Description 'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS'")",
+        true),
     detail::direct("run_sfc_scan", "sfc /scannow"),
     detail::direct("run_dism_repair", "DISM /Online /Cleanup-Image /RestoreHealth"),
     detail::direct("check_disk", "chkdsk C: /f"),
@@ -132,21 +163,27 @@ inline constexpr std::array kTweakActions = {
 
 // Looks an action up by name; null when there is none. In a constant
 // expression an unknown name is a compile error at the use.
+namespace detail {
+// The index of the named action, or the table's size. An index rather than a
+// pointer: GCC cannot fold a pointer's comparison with null at compile time
+// in a sanitizer build.
+constexpr std::size_t action_index(std::string_view name) {
+    std::size_t i = 0;
+    while (i < kTweakActions.size() && kTweakActions[i].name != name) ++i;
+    return i;
+}
+}  // namespace detail
+
 constexpr ActionRef find_action(std::string_view name) {
-    for (const TweakAction& a : kTweakActions) {
-        if (a.name == name) return &a;
-    }
-    return nullptr;
+    const std::size_t i = detail::action_index(name);
+    return i < kTweakActions.size() ? &kTweakActions[i] : nullptr;
 }
 
 // Like find_action, for names written in the program's own tables.
 consteval ActionRef action(std::string_view name) {
-    // No comparison of the found address with null here: GCC cannot fold
-    // that at compile time in a sanitizer build.
-    for (const TweakAction& a : kTweakActions) {
-        if (a.name == name) return &a;
-    }
-    throw "unknown tweak action";
+    const std::size_t i = detail::action_index(name);
+    if (i == kTweakActions.size()) throw "unknown tweak action";
+    return &kTweakActions[i];
 }
 
 }  // namespace kro

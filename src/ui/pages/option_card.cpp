@@ -24,7 +24,7 @@ constexpr int kDescriptionWrap = 480;
 constexpr int kOnBarRedrawMs = 50;
 
 constexpr Rgb kInnerTrackOff{0x11, 0x11, 0x16};
-constexpr Rgb kKnob{0xff, 0xff, 0xff};
+constexpr Rgb kKnob = WHITE;
 constexpr Rgb kKnobShadow{0x00, 0x00, 0x00};
 constexpr Rgb kKnobHighlight{0xf0, 0xf0, 0xf0};
 constexpr Rgb kBorderHoverOn{0x1a, 0x2a, 0x3a};

@@ -19,12 +19,11 @@ constexpr int kCentreLine = 28;
 constexpr double kRadius = 40;
 constexpr double kWhiteAbove = 0.7;
 constexpr Rgb kTitleBase{0x88, 0x88, 0x98};
-constexpr Rgb kWhite{0xff, 0xff, 0xff};
 }  // namespace
 
 SweepText HeaderTitle::sweep_text(const QString& title) {
     SweepText t;
-    t.runs.push_back({title, kCell, kTitleBase, ThresholdRule{kWhiteAbove, kWhite, ACCENT}});
+    t.runs.push_back({title, kCell, kTitleBase, ThresholdRule{kWhiteAbove, WHITE, ACCENT}});
     t.x0 = kRowStart;
     t.y = kCentreLine;
     t.radius = kRadius;
@@ -80,7 +79,7 @@ GlowLine HeaderSeparator::glow_line(int w) {
                      {50, parse_hex("#5a0028")},
                      {22, ACCENT_DIM},
                      {8, ACCENT},
-                     {3, kWhite}};
+                     {3, WHITE}};
     return line;
 }
 

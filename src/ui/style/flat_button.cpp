@@ -5,8 +5,9 @@
 
 namespace kro::ui {
 
-FlatButton::FlatButton(const QString& text, const QFont& font, Look look, int width_chars, QWidget* parent)
-    : QPushButton(text, parent), look_(look) {
+FlatButton::FlatButton(const QString& text, const QFont& font, Look look, int width_chars,
+                       QWidget* parent, std::optional<Hover> hover)
+    : QPushButton(text, parent), look_(look), hover_(hover) {
     setFont(font);
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
@@ -21,6 +22,23 @@ void FlatButton::set_background(Rgb c) {
     if (c == look_.background) return;
     look_.background = c;
     update();
+}
+
+void FlatButton::show_colours(Rgb background, Rgb text) {
+    if (background == look_.background && text == look_.text) return;
+    look_.background = background;
+    look_.text = text;
+    update();
+}
+
+void FlatButton::enterEvent(QEnterEvent* event) {
+    if (hover_ && isEnabled()) show_colours(hover_->enter_background, hover_->enter_text);
+    QPushButton::enterEvent(event);
+}
+
+void FlatButton::leaveEvent(QEvent* event) {
+    if (hover_ && isEnabled()) show_colours(hover_->leave_background, hover_->leave_text);
+    QPushButton::leaveEvent(event);
 }
 
 void FlatButton::paintEvent(QPaintEvent*) {

@@ -31,6 +31,11 @@ inline constexpr Rgb TOGGLE_OFF{0x1e, 0x22, 0x26};
 inline constexpr Rgb ACTIVE_TINT{0x0d, 0x14, 0x18};
 inline constexpr Rgb ACTIVE_BORDER{0x4a, 0x90, 0xe2};
 
+// Two literals that several widgets share: white text and knobs, and the pink
+// of Undo, of the No button, of the pressed close button and of failures.
+inline constexpr Rgb WHITE{0xff, 0xff, 0xff};
+inline constexpr Rgb PINK{0xc9, 0x18, 0x5b};
+
 // "#" and two lower-case hexadecimal digits per component, each clamped to
 // 0..255 first: colour_hex(10, 0, 255) == "#0a00ff".
 [[nodiscard]] std::string colour_hex(int r, int g, int b);

@@ -1,6 +1,5 @@
 #include "action_bar.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStringList>
@@ -14,11 +13,9 @@
 namespace kro::ui {
 
 namespace {
-constexpr Rgb kUndo{0xc9, 0x18, 0x5b};
 constexpr Rgb kUndoHover{0xd0, 0x1f, 0x68};
 constexpr Rgb kUndoPressed{0xa0, 0x15, 0x48};
 constexpr Rgb kDisabled{0x2a, 0x2a, 0x35};
-constexpr Rgb kWhite{0xff, 0xff, 0xff};
 constexpr int kButtonChars = 12;
 }  // namespace
 
@@ -31,10 +28,12 @@ ActionBar::ActionBar(QWidget* bottom_bar, QWidget* main_window, ChangeSet& chang
 
     // The button labels are the same in both languages.
     undo_btn = new FlatButton(QStringLiteral("⟲ Geri Al"), ui_font(10, true),
-                              {kUndo, kWhite, kUndoPressed, kWhite}, kButtonChars, bottom_bar);
+                              {PINK, WHITE, kUndoPressed, WHITE}, kButtonChars, bottom_bar,
+                              FlatButton::Hover{kUndoHover, WHITE, PINK, WHITE});
     undo_btn->setObjectName("undo_btn");
     apply_btn = new FlatButton(QStringLiteral("✓ Uygula"), ui_font(10, true),
-                               {ACCENT, kWhite, ACCENT_GLOW, kWhite}, kButtonChars, bottom_bar);
+                               {ACCENT, WHITE, ACCENT_GLOW, WHITE}, kButtonChars, bottom_bar,
+                               FlatButton::Hover{ACCENT_GLOW, WHITE, ACCENT, WHITE});
     apply_btn->setObjectName("apply_btn");
     // Disabled from the start, yet in their enabled colours until the first refresh.
     undo_btn->setEnabled(false);
@@ -50,8 +49,6 @@ ActionBar::ActionBar(QWidget* bottom_bar, QWidget* main_window, ChangeSet& chang
     row->addSpacing(10);
     row->addWidget(undo_btn);
 
-    undo_btn->installEventFilter(this);
-    apply_btn->installEventFilter(this);
     connect(apply_btn, &QPushButton::clicked, this, &ActionBar::apply_changes);
     connect(undo_btn, &QPushButton::clicked, this, &ActionBar::undo_changes);
 }
@@ -64,19 +61,7 @@ void ActionBar::update_button_states() {
     apply_btn->set_background(pending > 0 ? ACCENT : kDisabled);
     const bool applied = changes_.applied_count() > 0;
     undo_btn->setEnabled(applied);
-    undo_btn->set_background(applied ? kUndo : kDisabled);
-}
-
-bool ActionBar::eventFilter(QObject* watched, QEvent* event) {
-    const bool enter = event->type() == QEvent::Enter;
-    if (enter || event->type() == QEvent::Leave) {
-        // A disabled button does not react to the pointer.
-        if (watched == apply_btn && apply_btn->isEnabled())
-            apply_btn->set_background(enter ? ACCENT_GLOW : ACCENT);
-        if (watched == undo_btn && undo_btn->isEnabled())
-            undo_btn->set_background(enter ? kUndoHover : kUndo);
-    }
-    return QObject::eventFilter(watched, event);
+    undo_btn->set_background(applied ? PINK : kDisabled);
 }
 
 void ActionBar::apply_changes() {

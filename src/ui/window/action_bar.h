@@ -40,9 +40,6 @@ class ActionBar final : public QObject {
     FlatButton* undo_btn;
     FlatButton* apply_btn;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     // Opens the confirmation of an apply-all or undo-all, if there is anything to do.
     void confirm(Operation op);

@@ -13,8 +13,6 @@
 namespace kro::ui {
 
 namespace {
-constexpr Rgb kPink{0xc9, 0x18, 0x5b};
-constexpr Rgb kWhite{0xff, 0xff, 0xff};
 
 QLabel* label(QWidget* parent, const QString& text, const QFont& font, Rgb colour) {
     auto* l = new QLabel(text, parent);
@@ -58,17 +56,17 @@ ConfirmBox::ConfirmBox(QWidget* main_window, Operation op, const ConfirmTexts& t
 
     // Undo swaps the colours: its Yes is the pink one.
     const bool apply = op == Operation::apply;
-    const Rgb yes_bg = apply ? ACCENT : kPink;
-    const Rgb no_bg = apply ? kPink : ACCENT;
+    const Rgb yes_bg = apply ? ACCENT : PINK;
+    const Rgb no_bg = apply ? PINK : ACCENT;
     auto* row = new QHBoxLayout();
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addStretch(1);
     yes_ = new FlatButton(QString::fromStdString(texts.yes), ui_font(10, true),
-                          {yes_bg, kWhite, yes_bg, kWhite}, 10, this);
+                          {yes_bg, WHITE, yes_bg, WHITE}, 10, this);
     yes_->setObjectName("yes_btn");
     no_ = new FlatButton(QString::fromStdString(texts.no), ui_font(10, true),
-                         {no_bg, kWhite, no_bg, kWhite}, 10, this);
+                         {no_bg, WHITE, no_bg, WHITE}, 10, this);
     no_->setObjectName("no_btn");
     row->addWidget(yes_);
     row->addWidget(no_);
@@ -115,7 +113,7 @@ ResultBox::ResultBox(QWidget* main_window, const ResultTexts& texts, Rgb glyph_c
 }
 
 ResultBox* ResultBox::success(QWidget* main_window, Operation op, const ResultTexts& texts) {
-    auto* box = new ResultBox(main_window, texts, op == Operation::apply ? ACCENT : kPink, {});
+    auto* box = new ResultBox(main_window, texts, op == Operation::apply ? ACCENT : PINK, {});
     box->setObjectName("success_box");
     box->auto_close_ = new TickLoop(
         box,
@@ -131,7 +129,7 @@ ResultBox* ResultBox::success(QWidget* main_window, Operation op, const ResultTe
 
 ResultBox* ResultBox::failure(QWidget* main_window, const ResultTexts& texts,
                               const QStringList& failed_titles) {
-    auto* box = new ResultBox(main_window, texts, kPink, failed_titles);
+    auto* box = new ResultBox(main_window, texts, PINK, failed_titles);
     box->setObjectName("failure_box");
     box->show();
     return box;

@@ -1,34 +1,19 @@
 #include "title_bar.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include "flat_button.h"
 #include "fonts.h"
 #include "frame_maths.h"
 #include "palette.h"
+#include "surface.h"
 
 namespace kro::ui {
 namespace {
 
 inline constexpr Rgb CLOSE_TEXT{0x2a, 0x2a, 0x32};
-inline constexpr Rgb CLOSE_PRESSED_BG{0xc9, 0x18, 0x5b};
-inline constexpr Rgb WHITE{0xff, 0xff, 0xff};
 inline constexpr Rgb CLOCK_TEXT{0x2e, 0x2e, 0x38};
-
-// A flat button `chars` characters wide, as wide as that many digits of its font.
-QPushButton* flat_button(QWidget* parent, const QString& text, const QFont& font, int chars,
-                         const QString& style) {
-    auto* b = new QPushButton(text, parent);
-    b->setFont(font);
-    b->setFlat(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setCursor(Qt::PointingHandCursor);
-    const QFontMetrics fm(font);
-    b->setFixedSize(chars * fm.horizontalAdvance(QLatin1Char('0')) + 8, fm.height() + 8);
-    b->setStyleSheet(style);
-    return b;
-}
 
 }  // namespace
 
@@ -49,8 +34,7 @@ TitleBar::TitleBar(QWidget* parent, const TitleHooks& hooks) : QWidget(parent), 
 
     _clk = new QLabel(this);
     _clk->setFont(ui_font(10));
-    _clk->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; }")
-                            .arg(css(CLOCK_TEXT), css(SIDEBAR_BG)));
+    set_text_colour(_clk, CLOCK_TEXT);  // on the bar's own background
     _clk->setTextFormat(Qt::PlainText);
     // On a small screen the clock gives way first.
     _clk->setMinimumWidth(1);
@@ -58,22 +42,16 @@ TitleBar::TitleBar(QWidget* parent, const TitleHooks& hooks) : QWidget(parent), 
     row->addWidget(_clk);
     row->addSpacing(10);
 
-    _lang_btn =
-        flat_button(this, QStringLiteral("TR"), ui_font(8, true), 3,
-                    QStringLiteral("QPushButton { background: %1; color: %2; border: none; }"
-                                   "QPushButton:hover { background: %3; }"
-                                   "QPushButton:pressed { background: %3; color: %4; }")
-                        .arg(css(SIDEBAR_BG), css(ACCENT), css(ACCENT_DIM), css(WHITE)));
+    _lang_btn = new FlatButton(QStringLiteral("TR"), ui_font(8, true),
+                               {SIDEBAR_BG, ACCENT, ACCENT_DIM, WHITE}, 3, this,
+                               FlatButton::Hover{ACCENT_DIM, ACCENT, SIDEBAR_BG, ACCENT});
     row->addSpacing(2);
     row->addWidget(_lang_btn);
     row->addSpacing(2);
 
-    close_button = flat_button(
-        this, QStringLiteral("\u2715"), ui_font(13), 3,
-        QStringLiteral("QPushButton { background: %1; color: %2; border: none; }"
-                       "QPushButton:hover { color: %3; }"
-                       "QPushButton:pressed { background: %4; color: %5; }")
-            .arg(css(SIDEBAR_BG), css(CLOSE_TEXT), css(ACCENT), css(CLOSE_PRESSED_BG), css(WHITE)));
+    close_button =
+        new FlatButton(QStringLiteral("\u2715"), ui_font(13), {SIDEBAR_BG, CLOSE_TEXT, PINK, WHITE},
+                       3, this, FlatButton::Hover{SIDEBAR_BG, ACCENT, SIDEBAR_BG, CLOSE_TEXT});
     row->addSpacing(8);
     row->addWidget(close_button);
     row->addSpacing(8);

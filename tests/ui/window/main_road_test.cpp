@@ -16,33 +16,17 @@
 #include "recording_runner.h"
 #include "tick_loop.h"
 #include "tweak_table.h"
+#include "ui_testing.h"
 
 namespace kro::ui {
 namespace {
 
 constexpr Rgb kDisabled{0x2a, 0x2a, 0x35};
-constexpr Rgb kUndo{0xc9, 0x18, 0x5b};
+constexpr Rgb kUndo = PINK;
 
-void flush_deletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-template <typename T>
-T* top_level(const char* name) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String(name) && w->isVisible()) {
-            if (auto* t = qobject_cast<T*>(w)) return t;
-        }
-    }
-    return nullptr;
-}
-
-void close_all_boxes() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QDialog*>(w) != nullptr) w->close();
-    }
-    flush_deletes();
-}
+using test::close_all_boxes;
+using test::flush_deletes;
+using test::top_level;
 
 std::string on_cmd(std::string_view name) {
     return invocation(*find_action(name), true)->command;

@@ -17,24 +17,16 @@
 #include "kro_optimizer.h"
 #include "option_card.h"
 #include "process_runner.h"
+#include "ui_testing.h"
 
 namespace kro::ui {
 namespace {
 
 ResultBox* failure_box() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("failure_box") && w->isVisible())
-            return qobject_cast<ResultBox*>(w);
-    }
-    return nullptr;
+    return test::top_level<ResultBox>("failure_box");
 }
 
-void close_all_boxes() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QDialog*>(w) != nullptr) w->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using test::close_all_boxes;
 
 class RealRunner : public testing::Test {
   protected:
