@@ -4,8 +4,10 @@
 // causes, and the longest single event dispatch (an event-loop stall).
 //
 // Usage: window_bench [seconds=10] [--screenshot file.png] [--no-page] [--extra N]
+//                    [--no-particles]
 // --no-page clears the content area, leaving the frame's own loops alone;
-// --extra N adds N more animated page titles, to see how the cost grows.
+// --extra N adds N more animated page titles, to see how the cost grows;
+// --no-particles hides the particle layer, to tell its share.
 // Run it on a display (xvfb-run -a -s "-screen 0 1920x1080x24" window_bench).
 #include <sys/resource.h>
 #include <unistd.h>
@@ -33,6 +35,7 @@
 #include "frame_clock.h"
 #include "page_header.h"
 #include "pages.h"
+#include "particle_layer.h"
 
 namespace {
 
@@ -178,11 +181,14 @@ int main(int argc, char** argv) {
     const char* screenshot = nullptr;
     bool page = true;
     int extra = 0;
+    bool particles = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             screenshot = argv[++i];
         } else if (std::strcmp(argv[i], "--no-page") == 0) {
             page = false;
+        } else if (std::strcmp(argv[i], "--no-particles") == 0) {
+            particles = false;
         } else if (std::strcmp(argv[i], "--extra") == 0 && i + 1 < argc) {
             extra = std::max(0, std::atoi(argv[++i]));
         } else {
@@ -211,6 +217,7 @@ int main(int argc, char** argv) {
     double cpu0 = 0;
     double x0 = 0;
     QTimer::singleShot(warm_up_ms, &app, [&] {
+        if (!particles && window->particles() != nullptr) window->particles()->hide();
         if (screenshot != nullptr) window->grab().save(QString::fromLocal8Bit(screenshot));
         cpu0 = cpu_seconds();
         x0 = x_server_cpu_seconds();
