@@ -103,7 +103,7 @@ TEST_P(SysinfoEdge, ShowsOnItsCard) {
     EXPECT_EQ(card.colour, GetParam().colour);
 }
 
-const std::string k60 = "10.0.22631.4391 (WinBuild.160101.0800) Enterprise N LTSC 2024";
+const std::string k60 = "10.0.22631.4391 (WinBuild.160101.0800) Enterprise N LTSC x64";
 
 TEST(SysinfoCards, TheLongVersionSampleHasSixtyCharacters) {
     EXPECT_EQ(k60.size(), 60u);
