@@ -90,9 +90,11 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(f.system_drive.total),
                 static_cast<unsigned long long>(f.system_drive.free),
                 static_cast<unsigned long long>(f.system_drive.used));
-    std::printf("gpu       %s: %s%s%s\n", f.gpu.facility.c_str(), outcome_name(f.gpu.outcome),
-                f.gpu.name.empty() ? "" : (" " + f.gpu.name).c_str(),
-                f.gpu.error.empty() ? "" : (" " + f.gpu.error).c_str());
+    std::printf("gpu       %s: %s", f.gpu.facility.c_str(), outcome_name(f.gpu.outcome));
+    if (!f.gpu.name.empty()) std::printf(" %s", f.gpu.name.c_str());
+    if (f.gpu.vram_mb) std::printf(", %.0f MB", *f.gpu.vram_mb);
+    if (!f.gpu.error.empty()) std::printf(" (%s)", f.gpu.error.c_str());
+    std::printf("\n");
     for (const NetworkInterface& i : f.interfaces) {
         std::printf("interface %s:", i.name.c_str());
         for (const InterfaceAddress& a : i.addresses) std::printf(" %s", a.text.c_str());
