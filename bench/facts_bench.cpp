@@ -42,10 +42,14 @@ void report(const char* what, int runs, const std::function<void()>& f) {
 
 const char* outcome_name(GpuQuery::Outcome o) {
     switch (o) {
-        case GpuQuery::Outcome::facility_missing: return "facility missing";
-        case GpuQuery::Outcome::no_gpu: return "no GPU";
-        case GpuQuery::Outcome::failed: return "query failed";
-        case GpuQuery::Outcome::found: return "found";
+        case GpuQuery::Outcome::facility_missing:
+            return "facility missing";
+        case GpuQuery::Outcome::no_gpu:
+            return "no GPU";
+        case GpuQuery::Outcome::failed:
+            return "query failed";
+        case GpuQuery::Outcome::found:
+            return "found";
     }
     return "?";
 }

@@ -86,10 +86,10 @@ struct NetworkInterface {
 struct GpuQuery {
     enum class Outcome { facility_missing, no_gpu, failed, found };
     Outcome outcome = Outcome::facility_missing;
-    std::string facility;              // gpu_facility_name()
-    std::string name;                  // found: the first GPU's name
-    std::optional<double> vram_mb;     // found: its own memory in MB (2^20 bytes), when known
-    std::string error;                 // failed: why
+    std::string facility;           // gpu_facility_name()
+    std::string name;               // found: the first GPU's name
+    std::optional<double> vram_mb;  // found: its own memory in MB (2^20 bytes), when known
+    std::string error;              // failed: why
 };
 
 // Asks the facility for the first GPU; without `facility_available` it is not

@@ -25,8 +25,8 @@ TEST(ProcStat, OldKernelsWithFourColumnsStillCount) {
 }
 
 TEST(ProcStat, NoUsableAggregateLineGivesNothing) {
-    for (const char* text : {"", "cpu0 1 2 3 4 5\n", "cpu 1 2 3\n", "cpu 1 2 x 4\n",
-                             "intr 5\ncpux 1 2 3 4\n"})
+    for (const char* text :
+         {"", "cpu0 1 2 3 4 5\n", "cpu 1 2 3\n", "cpu 1 2 x 4\n", "intr 5\ncpux 1 2 3 4\n"})
         EXPECT_FALSE(parse_stat_cpu(text)) << text;
 }
 

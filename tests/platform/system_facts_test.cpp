@@ -34,8 +34,8 @@ bool is_dotted_quad(std::string_view text) {
 TEST(DottedQuad, TellsWellFormedAddresses) {
     for (const char* good : {"0.0.0.0", "127.0.0.1", "192.168.10.255"})
         EXPECT_TRUE(is_dotted_quad(good)) << good;
-    for (const char* bad : {"", "1.2.3", "1.2.3.4.", "1.2.3.256", "01.2.3.4", "1..3.4", "::1",
-                            "1.2.3.4 "})
+    for (const char* bad :
+         {"", "1.2.3", "1.2.3.4.", "1.2.3.256", "01.2.3.4", "1..3.4", "::1", "1.2.3.4 "})
         EXPECT_FALSE(is_dotted_quad(bad)) << bad;
 }
 

@@ -57,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     Statuses, MemoryPercent,
     testing::Values(MemoryCase{"nothing_used", {8, 8}, 0.0},
                     MemoryCase{"three_quarters", {1ull << 34, 1ull << 32}, 75.0},
-                    MemoryCase{"all_used", {4096, 0}, 100.0},
-                    MemoryCase{"no_total", {0, 0}, 0.0},
+                    MemoryCase{"all_used", {4096, 0}, 100.0}, MemoryCase{"no_total", {0, 0}, 0.0},
                     MemoryCase{"more_available_than_total", {100, 150}, 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
 

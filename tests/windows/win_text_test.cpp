@@ -12,9 +12,9 @@ struct ReleaseCase {
 
 TEST(WindowsRelease, FollowsTheBuildNumberForTenAndEleven) {
     const ReleaseCase cases[] = {
-        {10, 0, 19045, "10"}, {10, 0, 21999, "10"}, {10, 0, 22000, "11"}, {10, 0, 26100, "11"},
-        {6, 3, 9600, "8.1"},  {6, 2, 9200, "8"},    {6, 1, 7601, "7"},    {6, 0, 6002, "Vista"},
-        {5, 1, 2600, "5.1"},
+        {10, 0, 19045, "10"}, {10, 0, 21999, "10"},  {10, 0, 22000, "11"},
+        {10, 0, 26100, "11"}, {6, 3, 9600, "8.1"},   {6, 2, 9200, "8"},
+        {6, 1, 7601, "7"},    {6, 0, 6002, "Vista"}, {5, 1, 2600, "5.1"},
     };
     for (const ReleaseCase& c : cases)
         EXPECT_EQ(windows_release(c.major, c.minor, c.build), c.release)

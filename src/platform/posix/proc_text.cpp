@@ -93,11 +93,16 @@ std::optional<MemoryStatus> parse_meminfo(std::string_view meminfo) {
         if (!amount) return;
         const std::string_view unit = next_word(rest);
         const std::uint64_t bytes = unit == "kB" ? *amount * 1024 : *amount;
-        if (kv->first == "MemTotal") total = bytes;
-        else if (kv->first == "MemAvailable") available = bytes;
-        else if (kv->first == "MemFree") free = bytes;
-        else if (kv->first == "Buffers") buffers = bytes;
-        else if (kv->first == "Cached") cached = bytes;
+        if (kv->first == "MemTotal")
+            total = bytes;
+        else if (kv->first == "MemAvailable")
+            available = bytes;
+        else if (kv->first == "MemFree")
+            free = bytes;
+        else if (kv->first == "Buffers")
+            buffers = bytes;
+        else if (kv->first == "Cached")
+            cached = bytes;
     });
     if (!total) return std::nullopt;
     if (!available) {

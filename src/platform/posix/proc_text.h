@@ -24,7 +24,7 @@ namespace kro::platform::proc {
 // The value of `key` in lines of KEY=value, as os-release and sysfs uevent
 // files write them, its quotes and escapes removed; absent when not set.
 [[nodiscard]] std::optional<std::string> assigned_value(std::string_view text,
-                                                          std::string_view key);
+                                                        std::string_view key);
 
 // The first "model name" of /proc/cpuinfo, trimmed; empty when there is none.
 [[nodiscard]] std::string cpuinfo_model_name(std::string_view cpuinfo);

@@ -50,7 +50,8 @@ Fact<std::string> processor_name() {
 
 Fact<CoreCounts> core_counts() {
     CoreCounts counts;
-    if (const long n = ::sysconf(_SC_NPROCESSORS_ONLN); n >= 1) counts.logical = static_cast<int>(n);
+    if (const long n = ::sysconf(_SC_NPROCESSORS_ONLN); n >= 1)
+        counts.logical = static_cast<int>(n);
 
     counts.physical = sysfs::physical_cores(kCpuDir);
     if (!counts.physical) {
@@ -96,7 +97,8 @@ Fact<std::vector<NetworkInterface>> network_interfaces() {
         const std::string_view name = a->ifa_name;
         auto it = std::find_if(interfaces.begin(), interfaces.end(),
                                [&](const NetworkInterface& i) { return i.name == name; });
-        if (it == interfaces.end()) it = interfaces.insert(interfaces.end(), NetworkInterface{std::string(name), {}});
+        if (it == interfaces.end())
+            it = interfaces.insert(interfaces.end(), NetworkInterface{std::string(name), {}});
         if (a->ifa_addr == nullptr) continue;
 
         char text[INET6_ADDRSTRLEN] = {};

@@ -3,7 +3,9 @@
 // winsock2 before windows.h, or the old winsock comes in with it.
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
 #include <windows.h>
+
 #include <dxgi.h>
 #include <iphlpapi.h>
 #include <mstcpip.h>
@@ -124,8 +126,8 @@ Fact<CoreCounts> core_counts() {
             int cores = 0;
             for (DWORD at = 0; at < bytes;) {
                 const auto* const r =
-                    reinterpret_cast<const SYSTEM_LOGICAL_PROCESSOR_INFORMATION_EX*>(
-                        buffer.data() + at);
+                    reinterpret_cast<const SYSTEM_LOGICAL_PROCESSOR_INFORMATION_EX*>(buffer.data() +
+                                                                                     at);
                 if (r->Size == 0) break;
                 if (r->Relationship == RelationProcessorCore) ++cores;
                 at += r->Size;
@@ -175,9 +177,9 @@ Fact<std::vector<NetworkInterface>> network_interfaces() {
     ULONG status = ERROR_BUFFER_OVERFLOW;
     for (int attempt = 0; attempt < 4 && status == ERROR_BUFFER_OVERFLOW; ++attempt) {
         buffer.resize(bytes);
-        status = GetAdaptersAddresses(AF_UNSPEC, flags, nullptr,
-                                      reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()),
-                                      &bytes);
+        status =
+            GetAdaptersAddresses(AF_UNSPEC, flags, nullptr,
+                                 reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &bytes);
     }
     if (status == ERROR_NO_DATA) return std::vector<NetworkInterface>{};
     if (status != ERROR_SUCCESS) return win::win32_failure("GetAdaptersAddresses", status);
@@ -196,8 +198,7 @@ Fact<std::vector<NetworkInterface>> network_interfaces() {
                 RtlIpv4AddressToStringA(&reinterpret_cast<const SOCKADDR_IN*>(s)->sin_addr, text);
                 i.addresses.push_back({AddressFamily::ipv4, text});
             } else if (s->sa_family == AF_INET6) {
-                RtlIpv6AddressToStringA(&reinterpret_cast<const SOCKADDR_IN6*>(s)->sin6_addr,
-                                        text);
+                RtlIpv6AddressToStringA(&reinterpret_cast<const SOCKADDR_IN6*>(s)->sin6_addr, text);
                 i.addresses.push_back({AddressFamily::ipv6, text});
             }
         }

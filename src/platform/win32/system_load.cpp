@@ -24,7 +24,8 @@ Fact<CpuTimes> read_cpu_times() {
 Fact<MemoryStatus> read_memory_status() {
     MEMORYSTATUSEX m{};
     m.dwLength = sizeof m;
-    if (!GlobalMemoryStatusEx(&m)) return win::win32_failure("GlobalMemoryStatusEx", GetLastError());
+    if (!GlobalMemoryStatusEx(&m))
+        return win::win32_failure("GlobalMemoryStatusEx", GetLastError());
     return MemoryStatus{m.ullTotalPhys, m.ullAvailPhys};
 }
 

@@ -45,11 +45,16 @@ std::string windows_release(DWORD major, DWORD minor, DWORD build) {
     if (major == 10 && minor == 0) return build >= 22000 ? "11" : "10";
     if (major == 6) {
         switch (minor) {
-            case 0: return "Vista";
-            case 1: return "7";
-            case 2: return "8";
-            case 3: return "8.1";
-            default: break;
+            case 0:
+                return "Vista";
+            case 1:
+                return "7";
+            case 2:
+                return "8";
+            case 3:
+                return "8.1";
+            default:
+                break;
         }
     }
     return std::to_string(major) + "." + std::to_string(minor);
