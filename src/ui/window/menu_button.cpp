@@ -60,8 +60,8 @@ void MenuIcon::paintEvent(QPaintEvent*) {
     text_.draw_centred(p, 14, 12);
 }
 
-MenuButton::MenuButton(QWidget* parent, MenuGroup& group, const QString& icon,
-                       const QString& label, Page page)
+MenuButton::MenuButton(QWidget* parent, MenuGroup& group, const QString& icon, const QString& label,
+                       Page page)
     : QWidget(parent), group_(group), page_(page) {
     fill_background(this, SIDEBAR_BG);
     auto* outer = new QVBoxLayout(this);

@@ -15,7 +15,7 @@ TEST(LogoText, TwoWordsCentredOn110) {
     const SweepText& t = logo_text();
     EXPECT_EQ(t.width(), 214);
     EXPECT_EQ(t.x0, 3);
-    const std::vector<int> expected{12, 31, 50,                               // KRO: 3 + 19i + 9
+    const std::vector<int> expected{12, 31, 50,                                  // KRO: 3 + 19i + 9
                                     72, 89, 106, 123, 140, 157, 174, 191, 208};  // 64 + 17i + 8
     EXPECT_EQ(glyph_centres(t), expected);
 }
@@ -28,7 +28,10 @@ TEST(LogoText, EachWordHasItsOwnRuleUnderTheHighlight) {
         int glyph;
         Rgb expected;
     } table[] = {
-        {0, {138, 224, 255}}, {2, {138, 224, 255}}, {3, {255, 255, 255}}, {11, {255, 255, 255}},
+        {0, {138, 224, 255}},
+        {2, {138, 224, 255}},
+        {3, {255, 255, 255}},
+        {11, {255, 255, 255}},
     };
     const std::vector<int> centres = glyph_centres(logo_text());
     for (const auto& row : table) {
@@ -167,10 +170,10 @@ TEST(MeterValue, ThresholdOnTheUnroundedValueAndHalvesToEven) {
         const char* text;
         Rgb colour;
     } table[] = {
-        {70.0, "70%", TEXT_DIM}, {70.4, "70%", ACCENT},  {70.5, "70%", ACCENT},
-        {71.5, "72%", ACCENT},   {69.6, "70%", TEXT_DIM}, {0.0, "0%", TEXT_DIM},
-        {0.5, "0%", TEXT_DIM},   {1.5, "2%", TEXT_DIM},   {2.5, "2%", TEXT_DIM},
-        {2.5000001, "3%", TEXT_DIM}, {99.5, "100%", ACCENT}, {100.0, "100%", ACCENT},
+        {70.0, "70%", TEXT_DIM},     {70.4, "70%", ACCENT},   {70.5, "70%", ACCENT},
+        {71.5, "72%", ACCENT},       {69.6, "70%", TEXT_DIM}, {0.0, "0%", TEXT_DIM},
+        {0.5, "0%", TEXT_DIM},       {1.5, "2%", TEXT_DIM},   {2.5, "2%", TEXT_DIM},
+        {2.5000001, "3%", TEXT_DIM}, {99.5, "100%", ACCENT},  {100.0, "100%", ACCENT},
     };
     for (const auto& row : table) {
         EXPECT_EQ(meter_value(row.value), (MeterValue{QString::fromLatin1(row.text), row.colour}))
@@ -184,7 +187,7 @@ TEST(MeterBar, WidthTruncatedOnlyOnALaidOutTrack) {
         double value;
         std::optional<int> width;
     } table[] = {
-        {200, 50.5, 101}, {200, 100.0, 200}, {200, 0.0, 0},      {200, 99.9, 199},
+        {200, 50.5, 101}, {200, 100.0, 200},        {200, 0.0, 0},           {200, 99.9, 199},
         {6, 50.0, 3},     {5, 100.0, std::nullopt}, {1, 80.0, std::nullopt},
     };
     for (const auto& row : table) {

@@ -121,12 +121,12 @@ void expect_look(const MenuButton* b, MenuButton::Look look) {
         bool bold;
         const char* dot;
     };
-    const Expected e = look == MenuButton::Look::active
-                           ? Expected{ACTIVE_TINT, WHITE, ACCENT, WHITE, true, "\u25cf"}
-                       : look == MenuButton::Look::hover
-                           ? Expected{parse_hex("#081018"), ACCENT, ACCENT_DIM, parse_hex("#aaaacc"),
-                                      false, ""}
-                           : Expected{SIDEBAR_BG, TEXT_DIM, SIDEBAR_BG, TEXT_MUTED, false, ""};
+    const Expected e =
+        look == MenuButton::Look::active
+            ? Expected{ACTIVE_TINT, WHITE, ACCENT, WHITE, true, "\u25cf"}
+        : look == MenuButton::Look::hover
+            ? Expected{parse_hex("#081018"), ACCENT, ACCENT_DIM, parse_hex("#aaaacc"), false, ""}
+            : Expected{SIDEBAR_BG, TEXT_DIM, SIDEBAR_BG, TEXT_MUTED, false, ""};
     EXPECT_EQ(b->look(), look);
     EXPECT_EQ(background(b), SIDEBAR_BG);  // the 2-px gaps never change
     EXPECT_EQ(background(b->inner_frame), e.background);
