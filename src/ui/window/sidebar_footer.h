@@ -25,6 +25,8 @@ class SidebarFooter final : public QWidget {
     [[nodiscard]] const SweepText& text() const { return text_; }
     [[nodiscard]] const SweepFrame& frame() const { return frame_; }
     [[nodiscard]] const Animation& loop() const { return loop_; }
+    // What the last tick asked to repaint.
+    [[nodiscard]] QRect last_damage() const { return last_damage_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,7 +35,11 @@ class SidebarFooter final : public QWidget {
     double _ft = 0;
     SweepText text_;
     SweepFrame frame_;
+    SweepFrame previous_;
     GlyphCache glyphs_;
+    QSize glyph_box_;
+    bool drawn_ = false;
+    QRect last_damage_;
     Animation loop_{this, [this] { return footer_anim(); }, "sidebar_footer"};
 };
 

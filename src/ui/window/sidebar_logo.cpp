@@ -1,12 +1,12 @@
 #include "sidebar_logo.h"
 
-#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
-#include <algorithm>
+#include <utility>
 
 #include "fonts.h"
 #include "sidebar_instances.h"
+#include "sweep_damage.h"
 
 namespace kro::ui {
 
@@ -17,28 +17,37 @@ SidebarLogo::SidebarLogo(QWidget* parent)
     setFixedSize(LOGO_CANVAS_WIDTH, LOGO_CANVAS_HEIGHT);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    const QFontMetrics fm(glyphs_.font());
-    const int top = std::max(0, logo_text().y - fm.height() / 2 - 1);
-    const int bottom = std::max(logo_text().y + 1 + fm.height() / 2 + 1, logo_glow().y + 2);
-    moving_part_ = QRect(QPoint(0, top), QPoint(width() - 1, bottom));
+    QString chars;
+    for (const SweepRun& run : logo_text().runs) chars += run.text;
+    glyph_box_ = glyph_box(glyphs_.font(), chars, logo_text().shadow.dx);
     frame_.glyphs.reserve(static_cast<std::size_t>(logo_text().glyph_count()));
+    previous_.glyphs.reserve(frame_.glyphs.capacity());
     glow_.reserve(logo_glow().segments.size() + 1);
+    previous_glow_.reserve(glow_.capacity());
 }
 
 std::optional<int> SidebarLogo::animate_logo() {
     _logo_t += LOGO_PHASE_STEP;
     const double s = sweep_fraction(_logo_t);
+    std::swap(previous_, frame_);
+    std::swap(previous_glow_, glow_);
     compute_sweep_frame(logo_text(), s, frame_);
     compute_glow_frame(logo_glow(), glow_centre_at_highlight(frame_.h), glow_);
-    // The ovals and the caption stay put: only the row and its glow repaint.
-    update(drawn_ ? moving_part_ : rect());
-    drawn_ = true;
+    if (!drawn_) {
+        drawn_ = true;
+        last_damage_ = rect();
+    } else {
+        // Only the glyphs near the highlight and the glow around it change.
+        last_damage_ =
+            sweep_damage(previous_, frame_, glyph_box_) | glow_damage(previous_glow_, glow_);
+    }
+    update(last_damage_);
     return LOGO_INTERVAL_MS;
 }
 
-void SidebarLogo::paintEvent(QPaintEvent*) {
+void SidebarLogo::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(rect(), qcolor(SIDEBAR_BG));
+    p.fillRect(event->rect(), qcolor(SIDEBAR_BG));
     if (!drawn_) return;
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);

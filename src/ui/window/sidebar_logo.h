@@ -28,6 +28,8 @@ class SidebarLogo final : public QWidget {
     [[nodiscard]] const SweepFrame& frame() const { return frame_; }
     [[nodiscard]] const std::vector<GlowPiece>& glow() const { return glow_; }
     [[nodiscard]] const Animation& loop() const { return loop_; }
+    // What the last tick asked to repaint.
+    [[nodiscard]] QRect last_damage() const { return last_damage_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,11 +37,14 @@ class SidebarLogo final : public QWidget {
   private:
     double _logo_t = 0;
     bool drawn_ = false;
+    QRect last_damage_;
     SweepFrame frame_;
     std::vector<GlowPiece> glow_;
     GlyphCache glyphs_;
     CachedText version_;
-    QRect moving_part_;  // the row and its glow line
+    QSize glyph_box_;
+    SweepFrame previous_;
+    std::vector<GlowPiece> previous_glow_;
     Animation loop_{this, [this] { return animate_logo(); }, "sidebar_logo"};
 };
 

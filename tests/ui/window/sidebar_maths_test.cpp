@@ -5,6 +5,7 @@
 #include "frame_maths.h"
 #include "meter_maths.h"
 #include "sidebar_instances.h"
+#include "sweep_damage.h"
 
 namespace kro::ui {
 namespace {
@@ -160,6 +161,39 @@ TEST(FooterText, GreyRuleWithoutShadow) {
         EXPECT_EQ(g.y, 8);
     }
     EXPECT_TRUE(sweep_frame(t, 0.5).glyphs[3].blank());
+}
+
+// ---- what a tick repaints ------------------------------------------------------------
+
+TEST(SweepDamage, OnlyGlyphsWhoseLookChanged) {
+    const SweepText t = footer_text(QStringLiteral("Use at your own risk"));
+    const SweepFrame before = sweep_frame(t, 0.5);
+    const QSize box(12, 14);
+    EXPECT_TRUE(sweep_damage(before, before, box).isEmpty());
+
+    SweepFrame after = before;
+    after.glyphs[5].colour = ACCENT;  // "t" at 30 + 40 + 4 = 74
+    EXPECT_EQ(sweep_damage(before, after, box), QRect(68, 1, 12, 14));
+    after.glyphs[1].has_shadow = true;  // "s" at 42
+    EXPECT_EQ(sweep_damage(before, after, box), QRect(36, 1, 44, 14));
+
+    SweepFrame blank_only = before;
+    blank_only.glyphs[3].colour = ACCENT;  // a blank draws nothing
+    EXPECT_TRUE(sweep_damage(before, blank_only, box).isEmpty());
+}
+
+TEST(GlowDamage, OldAndNewPlaceOfEveryPieceThatMoved) {
+    const GlowLine& l = logo_glow();
+    const std::vector<GlowPiece> at110 = glow_frame(l, 110);
+    EXPECT_TRUE(glow_damage(at110, at110).isEmpty());
+    // The base stays; the widest segment moves from 82..137 to 83..138.
+    EXPECT_EQ(glow_damage(at110, glow_frame(l, 111)), QRect(QPoint(82, 50), QPoint(138, 50)));
+    // Near the end a segment may be cut away entirely.
+    GlowLine narrow = l;
+    narrow.segments = {{2, ACCENT}};
+    const std::vector<GlowPiece> inside = glow_frame(narrow, 5);
+    const std::vector<GlowPiece> gone = {inside[0]};
+    EXPECT_EQ(glow_damage(inside, gone), QRect(QPoint(3, 50), QPoint(6, 50)));
 }
 
 // ---- meters ----------------------------------------------------------------------
