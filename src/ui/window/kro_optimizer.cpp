@@ -18,6 +18,8 @@
 #include "palette.h"
 #include "particle_layer.h"
 #include "surface.h"
+#include "sidebar.h"
+#include "system_load.h"
 #include "title_bar.h"
 #include "window_shape.h"
 
@@ -25,7 +27,6 @@ namespace kro::ui {
 namespace {
 
 inline constexpr int CORNER = 30;
-inline constexpr int SIDEBAR_WIDTH = 220;
 
 QWidget* filled(QWidget* parent, Rgb colour) {
     auto* w = new QWidget(parent);
@@ -50,19 +51,47 @@ QSize primary_screen_size() {
     return s != nullptr ? s->size() : QSize(1280, 720);
 }
 
+QRect primary_available_area(QSize screen) {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s != nullptr ? s->availableGeometry() : QRect(QPoint(0, 0), screen);
+}
+
+// The meters read the machine's load through the platform layer.
+class PlatformLoad final : public LoadSource {
+  public:
+    std::optional<CpuReading> cpu_times() override {
+        const auto times = kro::platform::read_cpu_times();
+        if (!times) return std::nullopt;
+        return times.value();
+    }
+    std::optional<double> memory_percent() override {
+        const auto memory = kro::platform::read_memory_status();
+        if (!memory) return std::nullopt;
+        return kro::platform::memory_in_use_percent(memory.value());
+    }
+};
+
 }  // namespace
 
-KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen)
+KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen,
+                           std::optional<QRect> available)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       clock_(new FrameClock(this)),
       model_(runner),
       open_link_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     setWindowTitle(QStringLiteral("KRO OPTIMIZER"));
-    setGeometry(window_geometry(screen.value_or(primary_screen_size())));
+    const QSize screen_size = screen.value_or(primary_screen_size());
+    setGeometry(window_geometry(screen_size));
     fill_background(this, BG);
     setCursor(Qt::PointingHandCursor);
 
     create_ui();
+    // Every menu entry must stay reachable: a screen too low for the menu at
+    // 65 % of its height gets a taller window.
+    const QRect area = available.value_or(
+        screen ? QRect(QPoint(0, 0), screen_size) : primary_available_area(screen_size));
+    setGeometry(window_geometry(screen_size, area,
+                                TitleBar::HEIGHT + 1 + sidebar_->top_group_height()));
 
     connect(&model_, &UiModel::statesReset, this, &KROOptimizer::show_current_page);
 
@@ -100,11 +129,11 @@ void KROOptimizer::create_ui() {
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
 
-    sidebar_ = filled(content, SIDEBAR_BG);
-    sidebar_->setFixedWidth(SIDEBAR_WIDTH);
+    sidebar_ = new Sidebar(content, model_, std::make_unique<PlatformLoad>());
+    connect(sidebar_, &Sidebar::pageRequested, this, &KROOptimizer::open_page);
+    connect(sidebar_, &Sidebar::linkActivated, this, &KROOptimizer::open_link);
     columns->addWidget(sidebar_);
     columns->addWidget(vline(content));
-    create_menu();
 
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
@@ -120,7 +149,9 @@ void KROOptimizer::create_ui() {
     show_actual();
 }
 
-void KROOptimizer::create_menu() {}
+void KROOptimizer::create_menu() {
+    sidebar_->rebuild();
+}
 
 void KROOptimizer::apply_rounded_corners() {
     try {
@@ -153,6 +184,7 @@ void KROOptimizer::safe_close() {
     try {
         _running = false;
         title_bar_->stop();
+        sidebar_->stop();
         clock_->after(CLOSE_DELAY_MS, this, [this] {
             close();
             deleteLater();
@@ -290,6 +322,18 @@ void KROOptimizer::show_notify() {
 }
 void KROOptimizer::show_tweaks() {
     show_page(Page::tweaks);
+}
+
+void KROOptimizer::open_page(Page page) {
+    switch (page) {
+        case Page::sysinfo:
+            // The System Info page draws its header until its facts arrive.
+            show_page(Page::sysinfo);
+            break;
+        default:
+            show_page(page);
+            break;
+    }
 }
 
 }  // namespace kro::ui

@@ -17,6 +17,7 @@ class ActionBar;
 class ContentArea;
 class FrameClock;
 class ParticleLayer;
+class Sidebar;
 class TitleBar;
 
 // The borderless main window. It composes its parts and wires them to the
@@ -39,9 +40,12 @@ class KROOptimizer : public QWidget {
     static constexpr int GLOBAL_DRAG_DELAY_MS = 200;
     static constexpr int CLOSE_DELAY_MS = 100;
 
-    // `screen` is the screen size the window is sized and centred from; by
-    // default the primary screen's.
-    explicit KROOptimizer(CommandRunner& runner, std::optional<QSize> screen = std::nullopt);
+    // `screen` is the screen the window is sized and centred from, and
+    // `available` the part of it outside the taskbar; by default the primary
+    // screen's. The window is 55 % x 65 % of the screen, or taller when the
+    // menu would not fit.
+    explicit KROOptimizer(CommandRunner& runner, std::optional<QSize> screen = std::nullopt,
+                          std::optional<QRect> available = std::nullopt);
     ~KROOptimizer() override;
     KROOptimizer(const KROOptimizer&) = delete;
     KROOptimizer& operator=(const KROOptimizer&) = delete;
@@ -72,6 +76,8 @@ class KROOptimizer : public QWidget {
     void show_networking();
     void show_notify();
     void show_tweaks();
+    // The page operation of a menu entry.
+    void open_page(Page page);
     // Draws the page shown last again, from the top.
     void show_current_page();
 
@@ -81,7 +87,7 @@ class KROOptimizer : public QWidget {
     [[nodiscard]] UiModel& model() { return model_; }
     [[nodiscard]] FrameClock& frame_clock() const { return *clock_; }
     [[nodiscard]] TitleBar* title_bar() const { return title_bar_; }
-    [[nodiscard]] QWidget* sidebar() const { return sidebar_; }
+    [[nodiscard]] Sidebar* sidebar() const { return sidebar_; }
     [[nodiscard]] ContentArea* content() const { return content_; }
     [[nodiscard]] ActionBar* action_bar() const { return action_bar_; }
     [[nodiscard]] ParticleLayer* particles() const { return particles_; }
@@ -116,7 +122,7 @@ class KROOptimizer : public QWidget {
     std::function<void(const QUrl&)> open_link_;
 
     TitleBar* title_bar_ = nullptr;
-    QWidget* sidebar_ = nullptr;
+    Sidebar* sidebar_ = nullptr;
     ContentArea* content_ = nullptr;
     ActionBar* action_bar_ = nullptr;
     ParticleLayer* particles_ = nullptr;

@@ -1,17 +1,14 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
+
+#include "system_load.h"
 
 namespace kro::ui {
 
-// Cumulative processor time of the whole machine (all logical processors) in
-// the system's own ticks; only the difference between two readings means
-// anything.
-struct CpuReading {
-    std::uint64_t idle = 0;
-    std::uint64_t total = 0;  // idle included
-};
+// Cumulative processor time of the whole machine; only the difference
+// between two readings means anything.
+using CpuReading = kro::platform::CpuTimes;
 
 // Where the sidebar's meters read the machine's load. Both calls return at
 // once (no sampling interval); nullopt when the system cannot answer, which

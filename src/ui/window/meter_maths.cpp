@@ -31,11 +31,4 @@ std::optional<int> meter_bar_width(int track_width, double percent) {
     return static_cast<int>(track_width * percent / 100.0);
 }
 
-double cpu_busy_percent(const CpuReading& earlier, const CpuReading& later) {
-    if (later.total <= earlier.total || later.idle < earlier.idle) return 0.0;
-    const auto total = static_cast<double>(later.total - earlier.total);
-    const auto idle = static_cast<double>(later.idle - earlier.idle);
-    return std::clamp(100.0 * (total - idle) / total, 0.0, 100.0);
-}
-
 }  // namespace kro::ui

@@ -32,8 +32,4 @@ struct MeterValue {
 // nullopt (the bar keeps its size: the track has not been laid out).
 [[nodiscard]] std::optional<int> meter_bar_width(int track_width, double percent);
 
-// The share of the time between two readings that was not idle, in percent
-// (0 to 100); 0 when no time passed or a counter went backwards.
-[[nodiscard]] double cpu_busy_percent(const CpuReading& earlier, const CpuReading& later);
-
 }  // namespace kro::ui

@@ -201,7 +201,7 @@ std::optional<int> Sidebar::meter_tick() {
     if (!later) return std::nullopt;
     const std::optional<double> ram = load_->memory_percent();
     if (!ram) return std::nullopt;
-    _update_sys(cpu_busy_percent(earlier, *later), *ram);
+    _update_sys(kro::platform::cpu_busy_percent(earlier, *later), *ram);
     return METER_REFRESH_MS;
 }
 

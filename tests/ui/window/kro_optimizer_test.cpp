@@ -25,6 +25,7 @@
 #include "option_card.h"
 #include "pages.h"
 #include "ui_testing.h"
+#include "sidebar.h"
 #include "title_bar.h"
 #include "title_canvas.h"
 #include "title_instance.h"

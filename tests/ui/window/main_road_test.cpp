@@ -16,6 +16,7 @@
 #include "recording_runner.h"
 #include "content_area.h"
 #include "frame_clock.h"
+#include "sidebar.h"
 #include "title_bar.h"
 #include "tweak_table.h"
 #include "ui_testing.h"

@@ -230,24 +230,6 @@ TEST(MeterBar, WidthTruncatedOnlyOnALaidOutTrack) {
     }
 }
 
-TEST(CpuBusy, ShareOfTheTimeBetweenTwoReadings) {
-    const struct {
-        CpuReading earlier;
-        CpuReading later;
-        double percent;
-    } table[] = {
-        {{100, 1000}, {595, 2000}, 50.5},  // 1000 ticks, 495 idle
-        {{0, 0}, {400, 400}, 0.0},         // all idle
-        {{0, 0}, {0, 400}, 100.0},         // none idle
-        {{10, 50}, {10, 50}, 0.0},         // no time passed
-        {{10, 50}, {5, 80}, 0.0},          // idle went backwards
-        {{10, 50}, {20, 40}, 0.0},         // total went backwards
-    };
-    for (const auto& row : table) {
-        EXPECT_DOUBLE_EQ(cpu_busy_percent(row.earlier, row.later), row.percent);
-    }
-}
-
 // ---- the window's height ---------------------------------------------------------------
 
 TEST(WindowGeometry, TallEnoughForTheMenuWithinTheAvailableArea) {
