@@ -5,7 +5,7 @@
 #include <thread>
 #include <utility>
 
-#include "process.h"
+#include "hidden_process.h"
 
 namespace kro {
 namespace {

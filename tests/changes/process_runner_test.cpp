@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
+#include "hidden_process.h"
 #include "process_testing.h"
 #include "stand_ins.h"
 
@@ -101,16 +101,19 @@ TEST(ProcessRunner, EmptyCommandStartsNeitherThreadNorProcessAndReportsAtOnce) {
 // lets its apply-all report.
 TEST(ProcessRunner, AnApplyAllWithAnEmptyCommandStillReports) {
     constexpr TweakAction nothing_to_run{.name = "empty", .kind = ActionKind::one_shot};
+    constexpr TweakAction failing{
+        .name = "failing", .kind = ActionKind::one_shot, .command = kShell.exit_42};
     ProcessRunner runner;
     ChangeSet set(runner);
     set.select_change(&nothing_to_run, "Empty");
-    set.select_change(find_action("disable_location"), "Konumu Kapat");
+    set.select_change(&failing, "Failing");
     Catcher<std::vector<FailedChange>> report;
     set.do_apply(report.callback());
     const auto failures = report.wait();
     ASSERT_TRUE(failures.has_value()) << "the apply-all never reported";
-    ASSERT_EQ(failures->size(), 1u) << "only the registry command fails here";
-    EXPECT_EQ(failures->front().entry.desc, "Konumu Kapat");
+    ASSERT_EQ(failures->size(), 1u);
+    EXPECT_EQ(failures->front().entry.desc, "Failing");
+    EXPECT_EQ(failures->front().outcome, Outcome::exited(42));
 }
 
 TEST(ProcessRunner, FailedStartIsReportedByWorkersAndThrownByLaunch) {
@@ -294,8 +297,9 @@ TEST(ProcessRunner, ProgramExitAbandonsWorkersAndTheCommandsRunOn) {
 }
 
 // While the program's statics are destroyed at exit, a worker may still start
-// a command. The child starts one from a handler that runs after that
-// destruction; it must run and report its status.
+// a command, so everything a start needs must outlive that destruction. The
+// child starts one from a handler that runs after it; the command must run
+// and report its status.
 TEST(ProcessRunner, ACommandStartedAfterStaticDestructionStillRuns) {
     const ScratchDir dir;
     const platform::Captured child = platform::run_captured(

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <string>
 
-#include "process.h"
+#include "hidden_process.h"
 #include "process_runner.h"
 #include "process_testing.h"
 
