@@ -14,9 +14,9 @@ std::string command_for(const TweakAction& action, bool e) {
 }
 
 std::string_view via_text(Via via) {
-    return via == Via::launch_hidden
-               ? "started hidden at once, then watched in the background; its exit status is checked"
-               : "run hidden in the background; its exit status is checked";
+    return via == Via::launch_hidden ? "started hidden at once, then watched in the background; "
+                                       "its exit status is checked"
+                                     : "run hidden in the background; its exit status is checked";
 }
 
 // What the command lines alone do not say: why a card starts nothing, how
@@ -120,16 +120,23 @@ std::string tweak_table_listing() {
 std::string tweak_reference_markdown() {
     std::ostringstream out;
     out << "# What each card changes\n\n"
-        << "This file is generated from the program's tweak table by `tools/list_tweaks --markdown`;\n"
-        << "a test fails when it is out of date. Every command line is shown exactly as the Windows\n"
+        << "This file is generated from the program's tweak table by `tools/list_tweaks "
+           "--markdown`;\n"
+        << "a test fails when it is out of date. Every command line is shown exactly as the "
+           "Windows\n"
         << "command interpreter receives it: `%NAME%` parts are environment variables that the\n"
-        << "interpreter expands, and in `a && b` the second command runs only if the first succeeded.\n"
-        << "`if errorlevel 1 x` runs `x` only when the command before it failed (ended with a status of\n"
-        << "1 or more), `if not errorlevel 1 x` only when it succeeded, and `exit /b n` ends the whole\n"
+        << "interpreter expands, and in `a && b` the second command runs only if the first "
+           "succeeded.\n"
+        << "`if errorlevel 1 x` runs `x` only when the command before it failed (ended with a "
+           "status of\n"
+        << "1 or more), `if not errorlevel 1 x` only when it succeeded, and `exit /b n` ends the "
+           "whole\n"
         << "line with status `n`.\n\n"
-        << "Apply runs the \"on apply\" line of every card switched on. Undo runs the \"on undo\" line of\n"
+        << "Apply runs the \"on apply\" line of every card switched on. Undo runs the \"on undo\" "
+           "line of\n"
         << "every applied card; where it says nothing is started, Undo cannot bring back what the\n"
-        << "apply removed or changed. Registry commands under `HKLM` and most maintenance commands\n"
+        << "apply removed or changed. Registry commands under `HKLM` and most maintenance "
+           "commands\n"
         << "need administrator rights; without them they fail and the program says so: every\n"
         << "command is watched until it ends, and a card whose command could not start or ended\n"
         << "with a non-zero exit status is listed as failed.\n";

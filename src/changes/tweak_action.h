@@ -11,11 +11,11 @@ namespace kro {
 // How an action reaches the system; the kind decides which runner operation
 // starts it and whether the revert starts anything at all.
 enum class ActionKind {
-    registry,    // run_reg_command on both flags
-    two_way,     // run_cmd with a different command line per flag
-    one_shot,    // run_cmd on true, nothing on false
-    direct,      // launch_hidden on true (waited for by a worker), nothing on false
-    none,        // selectable, counted, applied and undone, but starts nothing
+    registry,  // run_reg_command on both flags
+    two_way,   // run_cmd with a different command line per flag
+    one_shot,  // run_cmd on true, nothing on false
+    direct,    // launch_hidden on true (waited for by a worker), nothing on false
+    none,      // selectable, counted, applied and undone, but starts nothing
 };
 
 // Shape of the registry command on the revert (false) side.

@@ -27,7 +27,8 @@ void start_a_command_after_static_destruction() {
     std::string said;
     try {
         said = "status " +
-               std::to_string(kro::platform::run_captured(kro::test::witness("cmdline 7")).exit_status);
+               std::to_string(
+                   kro::platform::run_captured(kro::test::witness("cmdline 7")).exit_status);
     } catch (const std::exception& e) {
         said = std::string("failed: ") + e.what();
     } catch (...) {

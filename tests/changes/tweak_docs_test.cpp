@@ -34,7 +34,8 @@ TEST(TweakDocs, EveryNoteBelongsToAnActionAndIsShown) {
     // The one card that starts nothing says why, under its own heading.
     const std::size_t mtu = markdown.find("Action `increase_mtu`, no command.");
     ASSERT_NE(mtu, std::string::npos);
-    EXPECT_NE(markdown.find("Nothing is started, on purpose: Windows' Ethernet default of 1500 bytes", mtu),
+    EXPECT_NE(markdown.find(
+                  "Nothing is started, on purpose: Windows' Ethernet default of 1500 bytes", mtu),
               std::string::npos);
 }
 

@@ -155,9 +155,9 @@ TEST(StartHidden, InputIsAllOfStandardInput) {
     EXPECT_EQ(start_hidden("kro_reader answer", "Y\r\n").wait(), 0);
     EXPECT_EQ(start_hidden("kro_reader nothing").wait(), 0);
     EXPECT_EQ(start_hidden("kro_reader longest", longest).wait(), 0);
-    EXPECT_EQ(tools.log(), (std::vector<std::string>{"kro_reader answer <<< Y\\r\\n",
-                                                     "kro_reader nothing",
-                                                     "kro_reader longest <<< " + longest}));
+    EXPECT_EQ(tools.log(),
+              (std::vector<std::string>{"kro_reader answer <<< Y\\r\\n", "kro_reader nothing",
+                                        "kro_reader longest <<< " + longest}));
 }
 
 #ifndef _WIN32

@@ -68,8 +68,7 @@ void PrintTo(const ServiceCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ServiceStartType : public SystemCommands,
-                         public testing::WithParamInterface<ServiceCase> {};
+class ServiceStartType : public SystemCommands, public testing::WithParamInterface<ServiceCase> {};
 
 // The start type is the change and decides the outcome; a stop or start that
 // fails (the service already stopped or running) is no failure.
@@ -80,6 +79,7 @@ TEST_P(ServiceStartType, DecidesTheOutcome) {
     EXPECT_EQ(tools.log(), c.calls);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Services, ServiceStartType,
     testing::Values(
@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         ServiceCase{"spooler_back_missing", "disable_print_spooler", false, "1060 sc config",
                     {"sc config Spooler start= auto"}, 1060}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 const wchar_t* const kPolicy = LR"(SOFTWARE\Policies\Microsoft\Windows\DataCollection)";
 
@@ -132,7 +133,8 @@ TEST_F(SystemCommands, TelemetryServiceAndPolicy) {
     EXPECT_NE(run("disable_telemetry", false), Outcome::exited(0));
 }
 
-const wchar_t* const kInterfaces = LR"(SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces)";
+const wchar_t* const kInterfaces =
+    LR"(SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces)";
 
 // Two interface subkeys made for the test, and a value on the interfaces key
 // itself, so that reg query also lists the key's own line and a value line.
@@ -142,17 +144,17 @@ class Nagle : public SystemCommands {
         SystemCommands::SetUp();
         if (IsSkipped()) return;
         HKEY key = nullptr;
-        had_interfaces_ = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInterfaces, 0, KEY_READ, &key) ==
-                          ERROR_SUCCESS;
+        had_interfaces_ =
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInterfaces, 0, KEY_READ, &key) == ERROR_SUCCESS;
         if (key != nullptr) RegCloseKey(key);
         for (const std::wstring& sub : subkeys()) {
             RegDeleteTreeW(HKEY_LOCAL_MACHINE, sub.c_str());
             ASSERT_EQ(set(sub, L"Kept", 7), ERROR_SUCCESS);
         }
         const std::wstring own = L"Kro Own Value";
-        ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kInterfaces, own.c_str(), REG_SZ,
-                                  L"a\\b c", 12),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegSetKeyValueW(HKEY_LOCAL_MACHINE, kInterfaces, own.c_str(), REG_SZ, L"a\\b c", 12),
+            ERROR_SUCCESS);
     }
 
     void TearDown() override {
@@ -234,9 +236,9 @@ class UpdateCache : public SystemCommands {
         touch(folder / "sub" / file);
     }
 
-    const std::vector<std::string> kStopAndStart = {
-        "net stop wuauserv",   "net stop bits",   "net stop cryptsvc",
-        "net start cryptsvc",  "net start bits",  "net start wuauserv"};
+    const std::vector<std::string> kStopAndStart = {"net stop wuauserv", "net stop bits",
+                                                    "net stop cryptsvc", "net start cryptsvc",
+                                                    "net start bits",    "net start wuauserv"};
     std::filesystem::path cache_;
     std::filesystem::path moved_;
 };

@@ -226,7 +226,8 @@ int Process::wait() {
     return wait_for(std::exchange(native_->pid, -1));
 }
 
-Process start_hidden(std::string_view command, std::string_view input, std::string_view interpreter) {
+Process start_hidden(std::string_view command, std::string_view input,
+                     std::string_view interpreter) {
     if (input.size() > kMaxInput) throw std::length_error("start_hidden: input too long");
     const ShellArgs args(command, interpreter);
     const Fd null_io = open_null(O_RDWR);

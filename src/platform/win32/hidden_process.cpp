@@ -315,7 +315,8 @@ int Process::wait() {
     return static_cast<int>(code);
 }
 
-Process start_hidden(std::string_view command, std::string_view input, std::string_view interpreter) {
+Process start_hidden(std::string_view command, std::string_view input,
+                     std::string_view interpreter) {
     if (input.size() > kMaxInput) throw std::length_error("start_hidden: input too long");
     Launch launch = interpreter_launch(command, interpreter);
 
