@@ -36,7 +36,7 @@ namespace {
 class MainWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = std::make_unique<KROOptimizer>(runner, QSize(800, 600));
+        window = std::make_unique<KROOptimizer>(runner, QSize(1920, 1080));
         window->set_link_opener([this](const QUrl& url) { opened.push_back(url.toString()); });
     }
 
@@ -79,7 +79,7 @@ class MainWindow : public ::testing::Test {
 };
 
 TEST_F(MainWindow, IsBuiltBorderlessSizedAndCentredFromTheScreen) {
-    EXPECT_EQ(window->geometry(), QRect(180, 105, 440, 390));
+    EXPECT_EQ(window->geometry(), QRect(432, 189, 1056, 702));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("KRO OPTIMIZER"));
     EXPECT_EQ(window->cursor().shape(), Qt::PointingHandCursor);
@@ -90,8 +90,13 @@ TEST_F(MainWindow, IsBuiltBorderlessSizedAndCentredFromTheScreen) {
     EXPECT_EQ(window->model().applied_count(), 0u);
     EXPECT_EQ(title()->size(), QSize(300, 56));
 
-    KROOptimizer other(runner, QSize(810, 610));
-    EXPECT_EQ(other.geometry(), QRect(182, 107, 445, 396));
+    // On a laptop screen 65 % of the height would cut the menu: the window
+    // is just tall enough for it, centred in the area above the taskbar.
+    const QRect above_taskbar(0, 0, 1366, 728);
+    KROOptimizer laptop(runner, QSize(1366, 768), above_taskbar);
+    const int needed = TitleBar::HEIGHT + 1 + laptop.sidebar()->top_group_height();
+    EXPECT_GT(needed, static_cast<int>(768 * 0.65));
+    EXPECT_EQ(laptop.geometry(), QRect(307, (728 - needed) / 2, 751, needed));
 }
 
 TEST_F(MainWindow, TheFirstTitleFrameIsDrawnAtOnePhaseStep) {
@@ -295,7 +300,7 @@ TEST_F(MainWindow, ParticlesAndRoundedOutlineComeLater) {
     window->apply_rounded_corners();
     const QRegion mask = window->mask();
     EXPECT_FALSE(mask.contains(QPoint(0, 0)));
-    EXPECT_FALSE(mask.contains(QPoint(439, 389)));
+    EXPECT_FALSE(mask.contains(QPoint(1055, 701)));
     EXPECT_TRUE(mask.contains(QPoint(15, 0)));
     EXPECT_TRUE(mask.contains(QPoint(220, 200)));
 }
@@ -303,14 +308,15 @@ TEST_F(MainWindow, ParticlesAndRoundedOutlineComeLater) {
 TEST_F(MainWindow, TimersArmedAtConstructionRunAfter100And200Ms) {
     // Each runs within a frame (16 ms) of its due time.
     constexpr int frame = FrameClock::kFrameMs;
-    clock().advance(99 - frame);
+    const auto advance_to = [this](FrameClock::Ms t) { clock().advance(t - clock().now()); };
+    advance_to(100 - 1 - frame);
     EXPECT_TRUE(window->mask().isEmpty());
-    clock().advance(1 + 2 * frame);  // 116
+    advance_to(100 + frame);
     EXPECT_FALSE(window->mask().isEmpty());
-    clock().advance(99 - 3 * frame);  // 183
+    advance_to(200 - 1 - frame);
     EXPECT_FALSE(window->global_drag_enabled());
     EXPECT_EQ(window->particles(), nullptr);
-    clock().advance(1 + 2 * frame);  // 216
+    advance_to(200 + frame);
     EXPECT_TRUE(window->global_drag_enabled());
     EXPECT_NE(window->particles(), nullptr);
 }
@@ -439,7 +445,7 @@ TEST(CardDescriptions, ALongTextWrapsAt480OrAtTheNarrowerColumn) {
     }
 }
 
-// Palette pixels at layout positions of a 440 × 390 window.
+// Palette pixels at layout positions of a 1056 × 702 window.
 TEST_F(MainWindow, ScreenshotShowsTheFrameInPaletteColours) {
     // The frame alone: no page in the content area.
     window->clear_content();
@@ -447,10 +453,10 @@ TEST_F(MainWindow, ScreenshotShowsTheFrameInPaletteColours) {
     window->show();
     QCoreApplication::processEvents();
     const QImage shot = window->grab().toImage();
-    ASSERT_EQ(shot.size(), QSize(440, 390));
+    ASSERT_EQ(shot.size(), QSize(1056, 702));
     auto at = [&](int x, int y) { return shot.pixelColor(x, y); };
-    const int w = 440;
-    const int h = 390;
+    const int w = 1056;
+    const int h = 702;
     for (int x = 20; x < w - 20; x += 7) {
         EXPECT_EQ(at(x, 2), qcolor(SIDEBAR_BG)) << "title bar at x " << x;
         EXPECT_EQ(at(x, 56), qcolor(ACCENT_DIM)) << "line under the title bar at x " << x;
@@ -458,7 +464,10 @@ TEST_F(MainWindow, ScreenshotShowsTheFrameInPaletteColours) {
     EXPECT_EQ(at(5, 55), qcolor(SIDEBAR_BG));  // the title bar is 56 px high
     EXPECT_EQ(at(5, 57), qcolor(SIDEBAR_BG));  // the sidebar starts under the line
     for (int y = 60; y < h; y += 11) {
-        EXPECT_EQ(at(219, y), qcolor(SIDEBAR_BG)) << "sidebar at y " << y;
+        // The sidebar's edge, down to its system block, which has a look of its own.
+        if (y < 57 + window->sidebar()->top_group_height()) {
+            EXPECT_EQ(at(219, y), qcolor(SIDEBAR_BG)) << "sidebar at y " << y;
+        }
         EXPECT_EQ(at(220, y), qcolor(ACCENT_DIM)) << "line right of the sidebar at y " << y;
         EXPECT_EQ(at(221, y < h - 71 ? y : 60), qcolor(BG)) << "content at y " << y;
     }

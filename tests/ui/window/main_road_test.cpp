@@ -16,6 +16,7 @@
 #include "recording_runner.h"
 #include "content_area.h"
 #include "frame_clock.h"
+#include "menu_button.h"
 #include "sidebar.h"
 #include "title_bar.h"
 #include "tweak_table.h"
@@ -296,6 +297,56 @@ TEST_F(MainRoad, SwitchingPagesLeavesOneHeaderTitleAndOneSeparatorLoop) {
     // And no widget of an earlier page is left.
     EXPECT_EQ(w->content()->page_parent()->findChildren<HeaderTitle*>().size(), 1);
     EXPECT_EQ(cards().size(), 9);
+}
+
+TEST_F(MainRoad, EveryPageIsReachableFromTheSidebarWithTheMouse) {
+    for (const PageRecord& page : pages()) {
+        MenuButton* button = w->sidebar()->button(page.page);
+        ASSERT_NE(button, nullptr) << page.operation;
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(60, 10));
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(60, 10));
+        flush_deletes();
+        EXPECT_EQ(w->current_page(), page.page) << page.operation;
+        EXPECT_EQ(w->sidebar()->active_button(), button);
+        if (page.page != Page::sysinfo) {
+            EXPECT_EQ(cards().size(), static_cast<qsizetype>(page.items.size())) << page.operation;
+        }
+    }
+}
+
+TEST_F(MainRoad, TheMainRoadRunsFromAPageReachedThroughTheMenu) {
+    MenuButton* privacy = w->sidebar()->button(Page::privacy);
+    QTest::mousePress(privacy, Qt::LeftButton, {}, QPoint(60, 10));
+    QTest::mouseRelease(privacy, Qt::LeftButton, {}, QPoint(60, 10));
+    flush_deletes();
+    ASSERT_EQ(cards().size(), 6);
+    press_toggle(1);
+    const std::string command = on_cmd(card(1)->cmd_key());
+    ConfirmBox* box = open_confirm(w->action_bar()->apply_btn());
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box->yes_button(), Qt::LeftButton);
+    EXPECT_EQ(runner.commands(), std::vector{command});
+    EXPECT_TRUE(card(1)->state().on);
+    // Pressing the active entry again draws its page again, from the top.
+    OptionCard* before = card(1);
+    QTest::mousePress(privacy, Qt::LeftButton, {}, QPoint(60, 10));
+    QTest::mouseRelease(privacy, Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_NE(card(1), before);
+    EXPECT_TRUE(card(1)->state().on);
+    EXPECT_EQ(w->content()->scroll_position(), 0);
+}
+
+TEST_F(MainRoad, ALanguageSwitchRelabelsTheMenuAndLeavesNoEntryActive) {
+    QTest::mousePress(w->sidebar()->button(Page::tweaks), Qt::LeftButton, {}, QPoint(60, 10));
+    ASSERT_NE(w->sidebar()->active_button(), nullptr);
+    QTest::mouseClick(w->title_bar()->lang_button(), Qt::LeftButton);
+    EXPECT_EQ(w->sidebar()->active_button(), nullptr);
+    EXPECT_EQ(w->current_page(), Page::tweaks) << "the page itself is drawn again";
+    flush_deletes();
+    QStringList labels;
+    for (QLabel* l : w->sidebar()->findChildren<QLabel*>()) labels << l->text();
+    EXPECT_TRUE(labels.contains("Privacy")) << labels.join('|').toStdString();
+    EXPECT_FALSE(labels.contains("Gizlilik"));
 }
 
 }  // namespace
