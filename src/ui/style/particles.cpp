@@ -31,7 +31,7 @@ const ParticleConstants& loading_screen_particles() {
         .start_below = 5,
         .size_min = 1,
         .size_max = 3,
-        .colours = {ACCENT, ACCENT_GLOW, parse_hex("#1a2a3a"), parse_hex("#101820")},
+        .colours = {ACCENT, ACCENT_GLOW, LOGO_UNLIT, NIGHT_BLUE},
         .drift_max = 0.4,
         .rise_interval_ms = 30,
         .rise_per_step = 1.4,
