@@ -1,6 +1,7 @@
 #include "loading_canvas.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -74,6 +75,27 @@ LoadingCanvas::LoadingCanvas(QWidget* window)
                     status_metrics.height() / 2 + 2);
 
     draw_background();
+    warm_up();
+}
+
+void LoadingCanvas::warm_up() {
+    // Lays out and rasterises every glyph and caption once, so that the first
+    // frame on screen costs no more than the frames after it.
+    QImage scratch(QSize(LOADING_W, LOADING_H) * devicePixelRatioF(),
+                   QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(devicePixelRatioF());
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    LogoFrame frame;
+    compute_logo_frame(0, frame);
+    ui::paint_sweep(p, frame.text, glyphs_);
+    for (int shown = 0; shown <= 100; ++shown) {
+        percent_caption(shown).draw_centred(p, BAR_PERCENT_AT.x(), BAR_PERCENT_AT.y());
+    }
+    for (const ui::CachedText& status : status_captions_) {
+        status.draw_centred(p, BAR_STATUS_AT.x(), BAR_STATUS_AT.y());
+    }
 }
 
 QRect LoadingCanvas::glyph_box(int cx) const {

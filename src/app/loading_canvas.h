@@ -39,6 +39,7 @@ class LoadingCanvas final : public QWidget {
 
   private:
     void draw_background();
+    void warm_up();
     void paint_logo(QPainter& p);
     void paint_ring(QPainter& p) const;
     void paint_bar(QPainter& p);

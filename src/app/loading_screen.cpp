@@ -39,22 +39,24 @@ LoadingScreen::LoadingScreen(OpenMainApp open_main_app, Options options)
           root, [this] { return _fade_out(); }, "loading fade-out") {
     _running = true;
     root->setWindowTitle(QStringLiteral("Loading..."));
-    root->setGeometry(
-        QRect(loading_position(options.screen.value_or(primary_screen_size())), QSize(W, H)));
+    root->setGeometry(QRect(loading_position(options.screen.value_or(primary_screen_size())),
+                            QSize(W, H)));
     ui::fill_background(root, ui::BG);
     // Invisible until the fade-in begins; the first frames are drawn unseen.
     set_window_alpha(0.0);
+    progress = 0;
+    logo_pulse = 0.0;
+    _ring_t = 0.0;
+    // Loading the fonts and drawing the background take a while; done before
+    // the clock starts, they cannot push the schedule back.
+    cv = new LoadingCanvas(root);
+    root->show();
 
+    // Time 0 of the schedule.
     ui::FrameClock& clock = ui::FrameClock::of(root);
     clock.after(CORNERS_DELAY_MS, root, [this] { apply_rounded_corners(); });
     fade_in_alpha_ = 0.0;
     fade_in_.start(FADE_IN_DELAY_MS);
-
-    progress = 0;
-    logo_pulse = 0.0;
-    _ring_t = 0.0;
-    cv = new LoadingCanvas(root);
-
     logo_loop_.start();
     ring_loop_.start();
     bar_loop_.start();
@@ -62,7 +64,6 @@ LoadingScreen::LoadingScreen(OpenMainApp open_main_app, Options options)
         root, ui::loading_screen_particles(), [this] { return !_running || progress >= 100; },
         options.particle_seed);
     particles->start();
-    root->show();
 }
 
 LoadingScreen::~LoadingScreen() {
