@@ -38,7 +38,7 @@ std::optional<FadeStep> fade_out_step(double a) {
 const ui::SweepText& logo_text() {
     static const ui::SweepText t = [] {
         ui::SweepText s;
-        s.runs = {{QStringLiteral("KRO OPTIMIZER"), 26, ui::LOGO_UNLIT, ui::AccentRule{60, 80}}};
+        s.runs = {{QStringLiteral("KRO OPTIMIZER"), 26, ui::STEEL, ui::AccentRule{60, 80}}};
         s.gap = 0;
         s.x0 = LOADING_W / 2 - s.width() / 2;
         s.y = 110;
@@ -59,7 +59,7 @@ const ui::GlowLine& logo_glow() {
         l.y = logo_text().y + 20;
         l.width = 1;
         l.base = ui::NIGHT_BLUE;
-        l.segments = {{30, ui::LOGO_UNLIT}, {15, ui::ACCENT_DIM}, {5, ui::ACCENT}, {2, ui::WHITE}};
+        l.segments = {{30, ui::STEEL}, {15, ui::ACCENT_DIM}, {5, ui::ACCENT}, {2, ui::WHITE}};
         return l;
     }();
     return g;

@@ -1,14 +1,14 @@
 #include <QApplication>
 
 #include "fonts.h"
-#include "gpu_standin.h"
 #include "process_runner.h"
 #include "start_up.h"
+#include "system_facts.h"
 
 // No arguments and no configuration: the loading screen, then the main
 // window; the program ends when the main window closes.
 int main(int argc, char** argv) {
-    kro::GPU_AVAILABLE = kro::app::standin::gpu_facility_available();
+    kro::GPU_AVAILABLE = kro::platform::gpu_facility_available();
 
     QApplication app(argc, argv);
     kro::ui::install_font_substitutes();

@@ -159,6 +159,7 @@ void FrameClock::run_due(Animation* a, Ms t) {
             a->due_ = t + std::max(a->last_delay_, 1);
             return;
         }
+        if (tick_watcher_) tick_watcher_(*a, a->due_, t);
         if (!a->run_tick(a->due_)) return;  // destroyed by its own tick
     }
 }

@@ -83,6 +83,11 @@ class FrameClock final : public QObject {
     // Frames run so far; each is at most one repaint of the window.
     [[nodiscard]] long long frame_count() const { return frames_; }
 
+    // Benchmarks watch every tick of every clock: the animation, the time it
+    // was due and the time it ran, in the clock's milliseconds.
+    using TickWatcher = std::function<void(const Animation&, Ms due, Ms ran)>;
+    static void watch_ticks(TickWatcher watcher) { tick_watcher_ = std::move(watcher); }
+
   protected:
     void timerEvent(QTimerEvent* event) override;
 
@@ -114,6 +119,7 @@ class FrameClock final : public QObject {
     std::vector<OneShot> one_shots_;
     QBasicTimer timer_;
     static inline bool manual_by_default_ = false;
+    static inline TickWatcher tick_watcher_;
 };
 
 }  // namespace kro::ui

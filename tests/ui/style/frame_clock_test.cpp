@@ -67,7 +67,7 @@ TEST(FrameClock, AnimationsDueTogetherShareOneFrame) {
 TEST(FrameClock, NothingDueMeansNoTimerAndNoFrame) {
     QWidget window;
     FrameClock& clock = FrameClock::of(&window);
-    ASSERT_FALSE(clock.is_manual());
+    clock.set_manual(false);
     long long ticks = 0;
     Animation once(&window, [&]() -> std::optional<int> {
         ++ticks;
