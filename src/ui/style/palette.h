@@ -58,6 +58,18 @@ inline constexpr Rgb PARTICLE_WINE{0x4a, 0x00, 0x22};
 inline constexpr Rgb SEP_GLOW_OUTER{0x1a, 0x00, 0x0e};  // the header separator's glow band
 inline constexpr Rgb SEP_GLOW_MIDDLE{0x5a, 0x00, 0x28};
 
+// The loading screen's own shades, from the corner glows inwards to its texts.
+inline constexpr Rgb CORNER_GLOW_1{0x05, 0x0d, 0x12};
+inline constexpr Rgb CORNER_GLOW_2{0x08, 0x11, 0x18};
+inline constexpr Rgb CORNER_GLOW_3{0x0e, 0x18, 0x20};
+inline constexpr Rgb CORNER_GLOW_4{0x12, 0x22, 0x30};
+inline constexpr Rgb LOADING_GRID{0x0f, 0x12, 0x14};
+inline constexpr Rgb LOGO_SHADOW{0x05, 0x05, 0x05};
+// The caption under the logo and the percentage under the bar.
+inline constexpr Rgb CAPTION_SLATE{0x2a, 0x3a, 0x4a};
+inline constexpr Rgb CREDIT_BLUE{0x4a, 0x7a, 0xaa};
+inline constexpr Rgb BAR_TRACK{0x0e, 0x0e, 0x16};
+
 // "#" and two lower-case hexadecimal digits per component, each clamped to
 // 0..255 first: colour_hex(10, 0, 255) == "#0a00ff".
 [[nodiscard]] std::string colour_hex(int r, int g, int b);
