@@ -13,7 +13,7 @@ const SweepText& logo_text() {
         s.x0 = SIDEBAR_WIDTH / 2 - s.width() / 2;
         s.y = 32;
         s.radius = 38;
-        s.shadow = {ShadowMode::under_lit, LOGO_SHADOW, 1, 1};
+        s.shadow = {ShadowMode::under_lit, TITLE_SHADOW, 1, 1};
         return s;
     }();
     return t;

@@ -29,13 +29,12 @@ struct LogoOval {
 };
 inline constexpr LogoOval LOGO_OVALS[] = {
     {10, 5, 210, 65, {0x0a, 0x12, 0x18}},
-    {30, 12, 190, 58, {0x10, 0x18, 0x20}},
+    {30, 12, 190, 58, NIGHT_BLUE},
 };
 
 inline constexpr Rgb LOGO_SECOND_WORD_BASE{0x3a, 0x3a, 0x4a};
-inline constexpr Rgb LOGO_SHADOW{0x00, 0x05, 0x08};
 inline constexpr Rgb LOGO_GLOW_BASE{0x08, 0x0e, 0x12};
-inline constexpr Rgb LOGO_GLOW_OUTER{0x10, 0x18, 0x20};
+inline constexpr Rgb LOGO_GLOW_OUTER = NIGHT_BLUE;
 inline constexpr Rgb LOGO_GLOW_CORE{0xaa, 0xcc, 0xff};
 
 inline constexpr Rgb LOGO_VERSION_COLOUR{0x1a, 0x25, 0x30};
