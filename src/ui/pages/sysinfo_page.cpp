@@ -65,9 +65,11 @@ FactsSource system_facts_source() {
 
 // ---- information card --------------------------------------------------------
 
-InfoCard::InfoCard(QWidget* parent, const QString& icon, const QString& label,
-                   const QString& value, Rgb colour)
+InfoCard::InfoCard(QWidget* parent, const QString& icon, const QString& label, const QString& value,
+                   Rgb colour)
     : QWidget(parent) {
+    // However tall the page, a card keeps its 64 px and its border.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(kSideMargin, kCardGap, kSideMargin, kCardGap);
     outer->setSpacing(0);
@@ -96,7 +98,8 @@ InfoCard::InfoCard(QWidget* parent, const QString& icon, const QString& label,
     icon_ = plain_label(card_, icon, emoji_font(18), ACCENT);
     fill_background(icon_, CARD_BG);
     // Three characters of the interface font at the icon's size.
-    icon_->setFixedWidth(kIconChars * QFontMetrics(ui_font(18)).horizontalAdvance(QLatin1Char('0')));
+    icon_->setFixedWidth(kIconChars *
+                         QFontMetrics(ui_font(18)).horizontalAdvance(QLatin1Char('0')));
     icon_->setAlignment(Qt::AlignCenter);
     row->addWidget(icon_);
     row->addSpacing(4);

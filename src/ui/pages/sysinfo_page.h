@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QLabel>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -14,8 +15,6 @@
 #include "system_facts.h"
 #include "ui_model.h"
 #include "ui_relay.h"
-
-class QLabel;
 
 namespace kro::ui {
 

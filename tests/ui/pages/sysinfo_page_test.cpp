@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
-#include <memory>
 #include <initializer_list>
+#include <memory>
+#include <ostream>
 #include <stdexcept>
 
 #include "content_area.h"
@@ -37,7 +38,7 @@ SystemFacts sample_facts() {
     f.cores = {8, 16};
     f.max_mhz = 3600.0;
     f.memory.total = 16ULL << 30;
-    f.memory.used = 6ULL << 30;
+    f.memory.available = 10ULL << 30;
     f.system_drive = {500ULL << 30, 100ULL << 30, 400ULL << 30};
     f.gpu.outcome = platform::GpuQuery::Outcome::found;
     f.gpu.name = "Example GPU";
@@ -143,8 +144,7 @@ TEST_F(SysinfoPageTest, ShowsLoadingLabelAtOnceThenAllNineCardsInOneDelivery) {
         EXPECT_EQ(c->value_text()->textFormat(), Qt::PlainText);
     }
     EXPECT_TRUE(page()->cards()[2]->value_text()->text().contains(QStringLiteral("<b>8</b>")));
-    EXPECT_EQ(page()->cards()[7]->value_text()->text(),
-              QStringLiteral("192.168.1.5  (<b>x</b>)"));
+    EXPECT_EQ(page()->cards()[7]->value_text()->text(), QStringLiteral("192.168.1.5  (<b>x</b>)"));
 }
 
 TEST_F(SysinfoPageTest, HeldSourceNeverHoldsUpTheWindow) {
@@ -185,6 +185,10 @@ struct StaleCase {
     bool back_on_sysinfo;
 };
 
+void PrintTo(const StaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StaleResults : public SysinfoPageTest, public ::testing::WithParamInterface<StaleCase> {};
 
 TEST_P(StaleResults, NeverShowOnTheNextRendering) {
@@ -203,14 +207,15 @@ TEST_P(StaleResults, NeverShowOnTheNextRendering) {
         ASSERT_NE(new_page, old_page);
     }
 
-    // Old page still waiting in the deleted-later queue, or already gone: both must drop.
+    // The old page is off the content area but not deleted yet: its result
+    // arrives and must build nothing, neither there nor on the page shown now.
     old_source.release(sample_facts());
     old_gathering.wait();
     QCoreApplication::sendPostedEvents();
-    test::flush_deletes();
-    QCoreApplication::sendPostedEvents();
-
     EXPECT_TRUE(window->content()->page_parent()->findChildren<InfoCard*>().isEmpty());
+    ASSERT_NE(old_page->loading_label(), nullptr);
+    EXPECT_EQ(old_page->loading_label()->text(), QStringLiteral("Bilgiler toplanıyor..."));
+    test::flush_deletes();
     if (new_page != nullptr) {
         deliver(new_page);
         EXPECT_TRUE(new_page->cards().empty());
@@ -228,6 +233,24 @@ INSTANTIATE_TEST_SUITE_P(
                       StaleCase{"language", [](KROOptimizer& w) { w._toggle_lang(); }, true},
                       StaleCase{"undo", [](KROOptimizer& w) { w.show_current_page(); }, true}),
     [](const ::testing::TestParamInfo<StaleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SysinfoPageTest, ResultOfADeletedPageIsDropped) {
+    HeldSource old_source;
+    window->set_facts_source(old_source.source());
+    window->show_sysinfo();
+    const std::shared_future<void> old_gathering = page()->gathering();
+    window->set_facts_source(ready(sample_facts()));
+    window->show_sysinfo();
+    SysinfoPage* new_page = page();
+    test::flush_deletes();
+
+    old_source.release(platform::Failure{"old"});
+    old_gathering.wait();
+    deliver(new_page);
+    ASSERT_EQ(new_page->cards().size(), 9U);
+    EXPECT_EQ(window->content()->page_parent()->findChildren<InfoCard*>().size(), 9);
+    for (const QString& t : page_texts()) EXPECT_NE(t, QStringLiteral("Hata: old"));
+}
 
 TEST_F(SysinfoPageTest, FailingDriveQueryShowsTheErrorAndNoCards) {
     window->set_facts_source(ready(platform::Failure{"C:\\ <i>yok</i>"}));
