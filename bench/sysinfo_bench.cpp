@@ -3,7 +3,9 @@
 // cards from gathered facts). Also prints how long gathering the real facts
 // takes on this machine, on the worker's side.
 //
-// Usage: sysinfo_bench [iterations=200]
+// Usage: sysinfo_bench [iterations=200] [--screenshot file.png]
+// With --screenshot it also saves the window showing the page with the real
+// facts, after the timings.
 // Run it on a display (xvfb-run -a -s "-screen 0 1920x1080x24" sysinfo_bench),
 // or headless with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <vector>
 
@@ -51,6 +54,9 @@ void settle(kro::ui::KROOptimizer& w) {
 
 int main(int argc, char** argv) {
     const int iterations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const QString screenshot = argc > 3 && std::strcmp(argv[2], "--screenshot") == 0
+                                   ? QString::fromLocal8Bit(argv[3])
+                                   : QString();
     QApplication app(argc, argv);
     kro::ui::install_font_substitutes();
 
@@ -103,5 +109,14 @@ int main(int argc, char** argv) {
     std::printf("%-14s %10s %10s %10s\n", "UI thread", "median ms", "p99 ms", "goal ms");
     std::printf("%-14s %10.2f %10.2f %10s\n", "show_sysinfo", show.median_ms, show.p99_ms, "5");
     std::printf("%-14s %10.2f %10.2f %10s\n", "_render", render.median_ms, render.p99_ms, "10");
+
+    if (!screenshot.isEmpty()) {
+        w.set_facts_source(kro::ui::system_facts_source());
+        w.show_sysinfo();
+        qobject_cast<kro::ui::SysinfoPage*>(w.content()->page())->gathering().wait();
+        for (int i = 0; i < 20; ++i) settle(w);
+        w.grab().save(screenshot);
+        std::printf("screenshot: %s\n", qPrintable(screenshot));
+    }
     return 0;
 }
