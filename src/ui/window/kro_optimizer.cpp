@@ -289,7 +289,10 @@ void KROOptimizer::clear_content() {
 void KROOptimizer::show_page(Page page) {
     current_page_ = page;
     clear_content();
-    content_->show_page(build_option_page(content_->page_parent(), page, model_));
+    QWidget* parent = content_->page_parent();
+    content_->show_page(page == Page::sysinfo
+                            ? static_cast<PageView*>(new SysinfoPage(parent, model_, facts_source_))
+                            : build_option_page(parent, page, model_));
 }
 
 void KROOptimizer::show_current_page() {
@@ -298,6 +301,9 @@ void KROOptimizer::show_current_page() {
 
 void KROOptimizer::show_actual() {
     show_page(Page::actual);
+}
+void KROOptimizer::show_sysinfo() {
+    show_page(Page::sysinfo);
 }
 void KROOptimizer::show_services() {
     show_page(Page::services);

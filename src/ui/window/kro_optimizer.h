@@ -9,6 +9,7 @@
 
 #include "catalogue.h"
 #include "command_runner.h"
+#include "sysinfo_page.h"
 #include "ui_model.h"
 
 namespace kro::ui {
@@ -68,6 +69,7 @@ class KROOptimizer : public QWidget {
     // Draws a page of the catalogue and makes it the current page.
     void show_page(Page page);
     void show_actual();  // Home, the first page
+    void show_sysinfo();
     void show_services();
     void show_repair();
     void show_antivirus();
@@ -92,6 +94,10 @@ class KROOptimizer : public QWidget {
     [[nodiscard]] ActionBar* action_bar() const { return action_bar_; }
     [[nodiscard]] ParticleLayer* particles() const { return particles_; }
     [[nodiscard]] std::optional<Page> current_page() const { return current_page_; }
+
+    // Where the System Info page gets its facts: the machine's own unless
+    // replaced (tests hold and release them).
+    void set_facts_source(FactsSource source) { facts_source_ = std::move(source); }
 
     // Where links go: the default browser unless replaced (tests record).
     void set_link_opener(std::function<void(const QUrl&)> opener) {
@@ -120,6 +126,7 @@ class KROOptimizer : public QWidget {
     bool global_drag_ = false;
     std::optional<Page> current_page_;
     std::function<void(const QUrl&)> open_link_;
+    FactsSource facts_source_ = system_facts_source();
 
     TitleBar* title_bar_ = nullptr;
     Sidebar* sidebar_ = nullptr;
