@@ -3,6 +3,7 @@
 #include "fonts.h"
 #include "process_runner.h"
 #include "start_up.h"
+#include "sysinfo_page.h"
 #include "system_facts.h"
 
 // No arguments and no configuration: the loading screen, then the main

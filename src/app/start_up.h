@@ -9,15 +9,6 @@
 #include "kro_optimizer.h"
 #include "loading_screen.h"
 
-namespace kro {
-
-// Whether the optional GPU query facility could be loaded at start; set once
-// by the program's entry before any window exists, read by the System Info
-// page.
-inline bool GPU_AVAILABLE = false;
-
-}  // namespace kro
-
 namespace kro::app {
 
 // Builds the main window over `runner`, shows it and returns it.

@@ -55,12 +55,8 @@ Rgb value_colour(ValueColour c) {
 }  // namespace
 
 FactsSource system_facts_source() {
-    return [] {
-        // Loading the GPU facility is what the program's entry would do
-        // before anything else; here it happens once, on the first worker.
-        static const bool gpu_available = platform::gpu_facility_available();
-        return platform::gather_system_facts(gpu_available);
-    };
+    // The entry loaded (or failed to load) the GPU facility before anything else.
+    return [] { return platform::gather_system_facts(GPU_AVAILABLE); };
 }
 
 // ---- information card --------------------------------------------------------

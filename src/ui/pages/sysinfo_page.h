@@ -16,6 +16,15 @@
 #include "ui_model.h"
 #include "ui_relay.h"
 
+namespace kro {
+
+// Whether the optional GPU query facility could be loaded at start; set once
+// by the program's entry before any window exists, read by the System Info
+// page's workers.
+inline bool GPU_AVAILABLE = false;
+
+}  // namespace kro
+
 namespace kro::ui {
 
 // The plain colour of an information card's value text.

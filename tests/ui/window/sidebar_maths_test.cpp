@@ -44,7 +44,7 @@ TEST(LogoText, EachWordHasItsOwnRuleUnderTheHighlight) {
         EXPECT_TRUE(g.has_shadow) << row.glyph;
         EXPECT_EQ(g.shadow_x, cx + 1);
         EXPECT_EQ(g.shadow_y, 33);
-        EXPECT_EQ(g.shadow_colour, LOGO_SHADOW);
+        EXPECT_EQ(g.shadow_colour, TITLE_SHADOW);
         EXPECT_EQ(g.y, 32);
     }
 }
