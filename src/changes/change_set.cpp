@@ -23,24 +23,41 @@ namespace {
 // that stopped early is abandoned and reports nothing.
 class OperationTracker {
   public:
-    OperationTracker(std::size_t expected, OperationReport report)
-        : remaining_(expected), report_(std::move(report)) {}
+    OperationTracker(std::size_t expected, OperationReport report, FailureReport each_failure)
+        : remaining_(expected), report_(std::move(report)), each_failure_(std::move(each_failure)) {}
 
+    // Every command has been started: failures known so far are told now,
+    // later ones as they come.
     void arm() {
         std::unique_lock lock(mutex_);
         armed_ = true;
+        std::vector<FailedChange> early;
+        for (const auto& [index, failed] : failures_) early.push_back(failed);
+        const FailureReport tell = each_failure_;
+        lock.unlock();
+        if (tell) {
+            for (FailedChange& f : early) tell(std::move(f));
+        }
+        lock.lock();
         finish_if_done(lock);
     }
 
     void abandon() {
         std::lock_guard lock(mutex_);
         report_ = nullptr;
+        each_failure_ = nullptr;
     }
 
     void record(std::size_t index, const ChangeEntry& entry, Outcome outcome) {
         std::unique_lock lock(mutex_);
         if (!outcome.ok()) failures_.emplace_back(index, FailedChange{entry, outcome});
         --remaining_;
+        if (!outcome.ok() && armed_ && each_failure_) {
+            const FailureReport tell = each_failure_;
+            lock.unlock();
+            tell(FailedChange{entry, outcome});
+            lock.lock();
+        }
         finish_if_done(lock);
     }
 
@@ -64,6 +81,7 @@ class OperationTracker {
     std::size_t remaining_;
     bool armed_ = false;
     OperationReport report_;
+    FailureReport each_failure_;
     std::vector<std::pair<std::size_t, FailedChange>> failures_;
 };
 
@@ -90,8 +108,9 @@ bool ChangeSet::remembered_state(const std::string& key) const {
 }
 
 void ChangeSet::run_all(const std::vector<ChangeEntry>& entries, bool negate,
-                        OperationReport report) {
-    auto tracker = std::make_shared<OperationTracker>(entries.size(), std::move(report));
+                        OperationReport report, FailureReport each_failure) {
+    auto tracker = std::make_shared<OperationTracker>(entries.size(), std::move(report),
+                                                      std::move(each_failure));
     try {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const ChangeEntry& entry = entries[i];
@@ -111,14 +130,14 @@ void ChangeSet::run_all(const std::vector<ChangeEntry>& entries, bool negate,
     tracker->arm();
 }
 
-void ChangeSet::do_apply(OperationReport report) {
-    run_all(pending_changes, false, std::move(report));
+void ChangeSet::do_apply(OperationReport report, FailureReport each_failure) {
+    run_all(pending_changes, false, std::move(report), std::move(each_failure));
     applied_changes.insert(applied_changes.end(), pending_changes.begin(), pending_changes.end());
     pending_changes.clear();
 }
 
-void ChangeSet::do_undo(OperationReport report) {
-    run_all(applied_changes, true, std::move(report));
+void ChangeSet::do_undo(OperationReport report, FailureReport each_failure) {
+    run_all(applied_changes, true, std::move(report), std::move(each_failure));
     for (const ChangeEntry& entry : applied_changes) {
         const std::string key = entry.cmd_key();
         // A change still pending will be applied by the next apply-all, so its card stays on.

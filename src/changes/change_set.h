@@ -38,6 +38,11 @@ struct FailedChange {
 // that saw the last command end.
 using OperationReport = std::function<void(std::vector<FailedChange>)>;
 
+// Hears each failed change of an apply-all or undo-all as soon as it is
+// known, on the thread that saw it; never for an operation that stopped on a
+// command that could not be started.
+using FailureReport = std::function<void(FailedChange)>;
+
 // What the user has chosen and what has been carried out, and the remembered
 // on/off state of every card. Lives on the UI thread only.
 class ChangeSet {
@@ -54,11 +59,11 @@ class ChangeSet {
     // Runs every pending change in selection order, then moves the entries to
     // the applied list. If a command cannot be started the operation stops
     // there and all three containers stay as they were.
-    void do_apply(OperationReport report = {});
+    void do_apply(OperationReport report = {}, FailureReport each_failure = {});
     // Reverts every applied change in application order, switches their
     // cards off (unless a pending entry keeps them on) and empties the
     // applied list. Stops like do_apply on a command that cannot be started.
-    void do_undo(OperationReport report = {});
+    void do_undo(OperationReport report = {}, FailureReport each_failure = {});
 
     [[nodiscard]] std::size_t pending_count() const { return pending_changes.size(); }
     [[nodiscard]] std::size_t applied_count() const { return applied_changes.size(); }
@@ -71,7 +76,8 @@ class ChangeSet {
 
   private:
     [[nodiscard]] bool has_pending(const std::string& key) const;
-    void run_all(const std::vector<ChangeEntry>& entries, bool negate, OperationReport report);
+    void run_all(const std::vector<ChangeEntry>& entries, bool negate, OperationReport report,
+                 FailureReport each_failure);
 
     CommandRunner* runner_;
 };

@@ -24,13 +24,13 @@ void UiModel::switch_card(ActionRef command, const std::string& title, bool on) 
     emit countsChanged();
 }
 
-void UiModel::apply(OperationReport report) {
-    changes_.do_apply(std::move(report));
+void UiModel::apply(OperationReport report, FailureReport each_failure) {
+    changes_.do_apply(std::move(report), std::move(each_failure));
     emit countsChanged();
 }
 
-void UiModel::undo(OperationReport report) {
-    changes_.do_undo(std::move(report));
+void UiModel::undo(OperationReport report, FailureReport each_failure) {
+    changes_.do_undo(std::move(report), std::move(each_failure));
     emit countsChanged();
     emit statesReset();
 }

@@ -42,8 +42,8 @@ class UiModel final : public QObject {
 
     // Apply-all and undo-all. A command that cannot be started throws, with
     // the change set as it was (the confirmation stays open for another try).
-    void apply(OperationReport report = {});
-    void undo(OperationReport report = {});
+    void apply(OperationReport report = {}, FailureReport each_failure = {});
+    void undo(OperationReport report = {}, FailureReport each_failure = {});
 
     // Read-only view for tests and the failure box.
     [[nodiscard]] const ChangeSet& changes() const { return changes_; }

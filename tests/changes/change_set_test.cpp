@@ -250,6 +250,43 @@ TEST_F(ChangeSetTest, ReportsFailedChangesInOrderOnceEveryCommandHasEnded) {
     EXPECT_EQ(set.applied_count(), 6u);
 }
 
+TEST_F(ChangeSetTest, TellsEachFailureAsSoonAsItIsKnown) {
+    click(act("disable_cortana"), "Cortana'yı Kapat", true);
+    click(act("disable_location"), "Konumu Kapat", true);
+    click(act("create_restore_point"), "Sistem Geri Yükleme", true);
+    click(act("disable_remote_assistance"), "Uzak Yardımı Kapat", true);
+    runner.hold = true;
+    runner.exit_status = [](const std::string& cmd) {
+        return cmd.find("HKLM") != std::string::npos ? 1 : 0;
+    };
+    runner.fail_to_start.insert(on_cmd("create_restore_point"));
+    std::vector<std::string> told;
+    bool finished = false;
+    set.do_apply([&](auto) { finished = true; },
+                 [&](FailedChange f) { told.push_back(f.entry.desc); });
+    // The restore point failed while the operation was starting: told once
+    // every command has started, before any command has ended.
+    EXPECT_EQ(told, std::vector<std::string>{"Sistem Geri Yükleme"});
+    // The last command ends first; its failure is told at once.
+    runner.release(runner.held.size() - 1);
+    EXPECT_EQ(told, (std::vector<std::string>{"Sistem Geri Yükleme", "Uzak Yardımı Kapat"}));
+    EXPECT_FALSE(finished);
+    runner.release_all();
+    EXPECT_EQ(told, (std::vector<std::string>{"Sistem Geri Yükleme", "Uzak Yardımı Kapat",
+                                              "Cortana'yı Kapat"}));
+    EXPECT_TRUE(finished);
+}
+
+TEST_F(ChangeSetTest, AStoppedOperationTellsNoFailure) {
+    click(act("disable_cortana"), "Cortana'yı Kapat", true);
+    click(act("run_sfc_scan"), "SFC Tarama", true);
+    runner.exit_status = [](const std::string&) { return 1; };
+    runner.fail_to_start.insert(on_cmd("run_sfc_scan"));
+    int told = 0;
+    EXPECT_THROW(set.do_apply({}, [&](FailedChange) { ++told; }), std::runtime_error);
+    EXPECT_EQ(told, 0);
+}
+
 TEST_F(ChangeSetTest, ReportsNothingFailedWhenEveryCommandSucceeded) {
     click(act("disable_location"), "Konumu Kapat", true);
     click(act("disable_telemetry"), "Telemetry", true);

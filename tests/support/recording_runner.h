@@ -46,6 +46,13 @@ class RecordingRunner : public CommandRunner {
         start({"launch_hidden", command, true, input}, std::move(done));
     }
 
+    // Reports the held completion at `index` alone.
+    void release(std::size_t index) {
+        auto [done, outcome] = std::move(held.at(index));
+        held.erase(held.begin() + static_cast<std::ptrdiff_t>(index));
+        if (done) done(outcome);
+    }
+
     void release_all() {
         auto pending = std::move(held);
         held.clear();

@@ -3,8 +3,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QStringList>
 
+#include "catalogue.h"
 #include "dialogs.h"
 #include "flat_button.h"
 #include "fonts.h"
@@ -88,13 +90,33 @@ void ActionBar::confirm(Operation op) {
     box->show();
 }
 
+// The failures of one apply-all or undo-all, in the language its boxes speak.
+struct ActionBar::FailureFeed {
+    Operation op;
+    Language lang;
+    QStringList titles;
+    QPointer<ResultBox> success;
+    QPointer<ResultBox> box;
+    bool waiting = false;  // a show is already queued behind another box
+};
+
 void ActionBar::carry_out(Operation op, ConfirmBox* box, Language lang) {
+    auto feed = std::make_shared<FailureFeed>(FailureFeed{op, lang, {}, {}, {}, false});
+    // Commands end on worker threads; the relay brings each failure to this
+    // thread, always after the success box has opened.
+    const FailureReport each_failure = relay_.wrap(FailureReport([this, feed](FailedChange f) {
+        // Named in the box's language, whatever language the card was in.
+        const std::string_view title =
+            change_title(f.entry.func, f.entry.desc, lang_code(feed->lang));
+        feed->titles << QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+        show_failures(feed);
+    }));
     try {
         // The model's signals refresh this bar and, after an undo, the page.
         if (op == Operation::apply) {
-            model_.apply(report_failures(op, lang));
+            model_.apply({}, each_failure);
         } else {
-            model_.undo(report_failures(op, lang));
+            model_.undo({}, each_failure);
         }
     } catch (...) {
         // A command that could not be started stops here: the box stays open
@@ -102,18 +124,35 @@ void ActionBar::carry_out(Operation op, ConfirmBox* box, Language lang) {
         return;
     }
     box->close();
-    ResultBox::success(main_window_, op, success_texts(op, lang_code(lang)));
+    feed->success = ResultBox::success(main_window_, op, success_texts(op, lang_code(lang)));
 }
 
-OperationReport ActionBar::report_failures(Operation op, Language lang) {
-    // Commands end on worker threads; the relay brings the report to this
-    // thread, always after the success box has opened.
-    return relay_.wrap(OperationReport([this, op, lang](std::vector<FailedChange> failed) {
-        if (failed.empty()) return;
-        QStringList titles;
-        for (const FailedChange& f : failed) titles << QString::fromStdString(f.entry.desc);
-        ResultBox::failure(main_window_, failure_texts(op, lang_code(lang)), titles);
-    }));
+void ActionBar::show_failures(const std::shared_ptr<FailureFeed>& feed) {
+    if (feed->waiting) return;
+    QWidget* in_the_way = feed->success;
+    if (in_the_way == nullptr) {
+        for (auto* confirm : main_window_->findChildren<ConfirmBox*>()) {
+            if (confirm->isVisible()) in_the_way = confirm;
+        }
+    }
+    if (in_the_way != nullptr) {
+        feed->waiting = true;
+        // Queued: while `destroyed` is being sent, the box is not gone yet.
+        connect(
+            in_the_way, &QObject::destroyed, this,
+            [this, feed] {
+                feed->waiting = false;
+                show_failures(feed);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (feed->box != nullptr) {
+        feed->box->set_failed_titles(feed->titles);
+        return;
+    }
+    feed->box = ResultBox::failure(main_window_, failure_texts(feed->op, lang_code(feed->lang)),
+                                   feed->titles);
 }
 
 }  // namespace kro::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "action_texts.h"
@@ -43,7 +44,11 @@ class ActionBar final : public QWidget {
     void confirm(Operation op);
     // The Yes of that box: runs the operation, then refreshes and reports.
     void carry_out(Operation op, ConfirmBox* box, Language lang);
-    OperationReport report_failures(Operation op, Language lang);
+    struct FailureFeed;
+    // Shows the failures of one operation so far: in the box that lists
+    // them, opened or reopened once no success or confirmation box is in the
+    // way, else as soon as that box has closed.
+    void show_failures(const std::shared_ptr<FailureFeed>& feed);
 
     QWidget* main_window_;
     UiModel& model_;

@@ -122,6 +122,13 @@ ResultBox* ResultBox::success(QWidget* main_window, Operation op, const ResultTe
     return box;
 }
 
+void ResultBox::set_failed_titles(const QStringList& titles) {
+    auto* list = findChild<QLabel*>(QStringLiteral("failed_list"));
+    if (list == nullptr) return;
+    list->setText(titles.join(QLatin1Char('\n')));
+    adjustSize();
+}
+
 ResultBox* ResultBox::failure(QWidget* main_window, const ResultTexts& texts,
                               const QStringList& failed_titles) {
     auto* box = new ResultBox(main_window, texts, PINK, failed_titles);

@@ -44,6 +44,8 @@ class ResultBox final : public QDialog {
     static ResultBox* success(QWidget* main_window, Operation op, const ResultTexts& texts);
     static ResultBox* failure(QWidget* main_window, const ResultTexts& texts,
                               const QStringList& failed_titles);
+    // A failure box's list, replaced as more failures come in.
+    void set_failed_titles(const QStringList& titles);
 
     // Whether the box closes itself (kAutoCloseMs after it opened, on the
     // main window's frame clock): a success box does, a failure box does not.

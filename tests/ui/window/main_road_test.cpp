@@ -228,29 +228,69 @@ TEST_F(MainRoad, SecurityPageShowsTheNoticeAndNoCards) {
         texts.contains("You can manage Windows Defender settings from Windows Security app"));
 }
 
-TEST_F(MainRoad, FailedChangesAreListedAfterTheSuccessBox) {
+TEST_F(MainRoad, FailuresAreListedLiveOnceTheSuccessBoxHasClosed) {
+    runner.hold = true;
     runner.exit_status = [](const std::string& cmd) {
         return cmd.find("HKLM") != std::string::npos ? 5 : 0;
     };
+    // Switched on in English; the boxes of the apply speak Turkish.
+    QTest::mouseClick(w->title_bar()->lang_button(), Qt::LeftButton);
     press_toggle(5);  // disable_cortana: HKLM
     press_toggle(1);
     press_toggle(6);  // disable_remote_assistance: HKLM
+    QTest::mouseClick(w->title_bar()->lang_button(), Qt::LeftButton);
     ConfirmBox* box = open_confirm(w->action_bar()->apply_btn());
     ASSERT_NE(box, nullptr);
     QTest::mouseClick(box->yes_button(), Qt::LeftButton);
-    EXPECT_NE(top_level<ResultBox>("success_box"), nullptr);
-    EXPECT_EQ(top_level<ResultBox>("failure_box"), nullptr)
-        << "the report arrives through the event loop";
+    ASSERT_EQ(runner.held.size(), 3U);
+
+    // The first failure is known while the success box is open: it waits.
+    runner.release(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(top_level<ResultBox>("failure_box"), nullptr);
+    ASSERT_NE(top_level<ResultBox>("success_box"), nullptr);
+    w->frame_clock().advance(ResultBox::kAutoCloseMs + 2 * FrameClock::kFrameMs);
+    EXPECT_EQ(top_level<ResultBox>("success_box"), nullptr);
+    flush_deletes();
     QCoreApplication::processEvents();
     ResultBox* failure = top_level<ResultBox>("failure_box");
     ASSERT_NE(failure, nullptr);
     EXPECT_EQ(failure->windowTitle(), "Hata");
     EXPECT_FALSE(failure->auto_closes()) << "a failure stays until closed";
-    const QString text = message_of(failure);
-    EXPECT_TRUE(text.contains("✕"));
-    EXPECT_TRUE(text.contains("Bazı değişiklikler uygulanamadı"));
-    EXPECT_TRUE(text.contains("Cortana'yı Kapat\nUzak Yardımı Kapat"));
-    EXPECT_FALSE(text.contains("Menü Gecikmesini Kapat"));
+    EXPECT_TRUE(message_of(failure).contains("✕"));
+    EXPECT_TRUE(message_of(failure).contains("Bazı değişiklikler uygulanamadı"));
+    EXPECT_TRUE(message_of(failure).contains("Cortana'yı Kapat"));
+
+    // A later failure joins the open box; a success adds nothing.
+    runner.release(0);  // the menu delay: succeeded
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(message_of(failure).contains("Menü Gecikmesini Kapat"));
+    failure->close();
+    flush_deletes();
+    // Closed by the user: the next failure opens it again with every failure so far.
+    runner.release(0);
+    QCoreApplication::processEvents();
+    failure = top_level<ResultBox>("failure_box");
+    ASSERT_NE(failure, nullptr);
+    EXPECT_TRUE(message_of(failure).contains("Cortana'yı Kapat\nUzak Yardımı Kapat"));
+}
+
+TEST_F(MainRoad, AFailureWaitsWhileAConfirmationIsOpen) {
+    runner.hold = true;
+    runner.exit_status = [](const std::string&) { return 1; };
+    press_toggle(1);
+    QTest::mouseClick(open_confirm(w->action_bar()->apply_btn())->yes_button(), Qt::LeftButton);
+    w->frame_clock().advance(ResultBox::kAutoCloseMs + 2 * FrameClock::kFrameMs);
+    flush_deletes();
+    ConfirmBox* undo = open_confirm(w->action_bar()->undo_btn());
+    ASSERT_NE(undo, nullptr);
+    runner.release_all();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(top_level<ResultBox>("failure_box"), nullptr) << "not behind the modal box";
+    QTest::mouseClick(undo->no_button(), Qt::LeftButton);
+    flush_deletes();
+    QCoreApplication::processEvents();
+    EXPECT_NE(top_level<ResultBox>("failure_box"), nullptr);
 }
 
 TEST_F(MainRoad, ALaunchThatCannotStartKeepsTheBoxOpenAndChangesNothing) {

@@ -15,6 +15,7 @@
 #include "content_area.h"
 #include "dialogs.h"
 #include "flat_button.h"
+#include "frame_clock.h"
 #include "kro_optimizer.h"
 #include "option_card.h"
 #include "process_runner.h"
@@ -67,7 +68,11 @@ TEST_F(RealRunner, FailedCommandsReachTheWindowOnItsOwnThread) {
     w.show();
     apply_cards(w, {1, 5, 6});  // HKCU menu delay, HKLM Cortana, HKLM remote assistance
     EXPECT_EQ(w.model().applied_count(), 3u);
+    // The failures show once the success box has closed.
+    w.frame_clock().advance(ResultBox::kAutoCloseMs + 2 * FrameClock::kFrameMs);
+    test::flush_deletes();
     QTRY_VERIFY_WITH_TIMEOUT(failure_box() != nullptr, 10000);
+    ASSERT_NE(failure_box(), nullptr);
     QStringList texts;
     for (QLabel* l : failure_box()->findChildren<QLabel*>()) texts << l->text();
     EXPECT_TRUE(texts.contains("Cortana'yı Kapat\nUzak Yardımı Kapat"))
