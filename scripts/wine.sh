@@ -65,6 +65,12 @@ kro_wine_start() {
     cat "$WINEPREFIX.log" >&2
     return 1
   fi
+  # The virtual display has no window manager. Wine's X11 driver hands the
+  # windows it lets one manage (boxes with a caption) to the manager and
+  # waits for it, up to 2 s, whenever one is shown or hidden: the program
+  # would freeze that long at every box. It draws them itself instead.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+    </dev/null >>"$WINEPREFIX.log" 2>&1
   # In the session that made the prefix the RPC service never starts (Wine 8):
   # every program that opens a window, even off screen, then waits twice 10 s
   # for it. A second session starts it with the others.

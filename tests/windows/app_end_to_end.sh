@@ -61,8 +61,13 @@ want_x=$(((screen_w - want_w) / 2))
 want_y=$(((screen_h - want_h) / 2))
 
 # ---- start ----------------------------------------------------------------
+[ -z "$(drv_find_window "KRO OPTIMIZER")" ] ||
+  drv_fail "a KRO OPTIMIZER window is already on $DISPLAY; this test needs the display to itself"
+# A new prefix holds Windows' default, which Undo puts back; from anything
+# else Apply's 0 would prove nothing.
 before=$(registry_value || true)
-echo "MenuShowDelay before: \"$before\""
+[ "$before" = 400 ] ||
+  drv_fail "MenuShowDelay is \"$before\" before the start, not 400: the test needs a fresh prefix"
 started=$(drv_now_ms)
 wine "$app" >"$work/app.log" 2>&1 &
 app_pid=$!
@@ -223,7 +228,11 @@ point "$DRV_CORNER" 0 "$DRV_SIDEBAR_BG" "title bar's top edge past the corner"
 point 0 "$DRV_CORNER" "$DRV_SIDEBAR_BG" "title bar's left edge below the corner"
 # The outermost column and row belong to the window too, between the corners.
 for ((y = DRV_CORNER; y < H - DRV_CORNER; y += 13)); do
-  point 0 "$y" "$DRV_SIDEBAR_BG" "left edge"
+  if [ "$y" -eq "$DRV_TITLE_BAR" ]; then
+    point 0 "$y" "$DRV_ACCENT_DIM" "left edge, line under the title bar"
+  else
+    point 0 "$y" "$DRV_SIDEBAR_BG" "left edge"
+  fi
   if [ "$y" -lt "$DRV_TITLE_BAR" ] || [ "$y" -gt $((H - DRV_BOTTOM_BAR - 1)) ]; then
     point $((W - 1)) "$y" "$DRV_SIDEBAR_BG" "right edge, title or bottom bar"
   elif [ "$y" -gt "$DRV_TITLE_BAR" ] && [ "$y" -lt $((H - DRV_BOTTOM_BAR - 2)) ]; then
