@@ -49,12 +49,21 @@ struct ResourceImage {
     HMODULE module;
 };
 
-// The value of `attribute` on the first `element` of the manifest.
-std::string attribute_of(const std::string& xml, const std::string& element,
-                         const std::string& attribute) {
-    const std::regex tag("<" + element + "\\b[^>]*\\b" + attribute + "=\"([^\"]*)\"");
+// The first <element ...> tag of the manifest whose text holds `marker`.
+std::string tag(const std::string& xml, const std::string& element, const std::string& marker = {}) {
+    const std::regex opening("<" + element + "(\\s[^>]*)?/?>");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), opening); it != std::sregex_iterator();
+         ++it) {
+        if (it->str().find(marker) != std::string::npos) return it->str();
+    }
+    return {};
+}
+
+// The value of one attribute of a tag.
+std::string attribute(const std::string& tag, const std::string& name) {
+    const std::regex pair("\\s" + name + "=\"([^\"]*)\"");
     std::smatch m;
-    return std::regex_search(xml, m, tag) ? m[1].str() : std::string("(absent)");
+    return std::regex_search(tag, m, pair) ? m[1].str() : std::string("(absent)");
 }
 
 class AppResources : public ::testing::Test {
@@ -71,21 +80,36 @@ TEST_F(AppResources, ManifestAsksForTheHighestAvailableLevel) {
     // Type 24, identifier 1: the manifest the loader applies to a program.
     const std::string manifest = image.bytes(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
     ASSERT_FALSE(manifest.empty()) << "no manifest resource";
-    EXPECT_EQ(attribute_of(manifest, "requestedExecutionLevel", "level"), "highestAvailable");
-    EXPECT_EQ(attribute_of(manifest, "requestedExecutionLevel", "uiAccess"), "false");
+    const std::string level = tag(manifest, "requestedExecutionLevel");
+    EXPECT_EQ(attribute(level, "level"), "highestAvailable") << manifest;
+    EXPECT_EQ(attribute(level, "uiAccess"), "false");
+    // Inside the security section that Windows reads it from.
+    const auto trust = manifest.find("<trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\">");
+    const auto requested = manifest.find("<requestedPrivileges>");
+    const auto position = manifest.find(level);
+    ASSERT_NE(trust, std::string::npos);
+    ASSERT_NE(requested, std::string::npos);
+    EXPECT_LT(trust, requested);
+    EXPECT_LT(requested, position);
+    EXPECT_LT(position, manifest.find("</requestedPrivileges>"));
 }
 
 TEST_F(AppResources, ManifestDeclaresWindows10And11AndTheCommonControls) {
     const std::string manifest = image.bytes(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
     // Windows 10 and 11 share one identifier.
-    EXPECT_NE(manifest.find("<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"),
+    EXPECT_EQ(attribute(tag(manifest, "supportedOS"), "Id"),
+              "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}");
+    EXPECT_NE(manifest.find("<compatibility xmlns=\"urn:schemas-microsoft-com:compatibility.v1\">"),
               std::string::npos);
-    EXPECT_EQ(attribute_of(manifest, "assemblyIdentity type=\"win32\" name=\"Microsoft.Windows.Common-Controls\"",
-                           "version"),
-              "6.0.0.0");
-    // Well-formed enough for the loader: one root element, closed.
-    EXPECT_EQ(manifest.rfind("<assembly ", 200), manifest.find("<assembly "));
-    EXPECT_NE(manifest.find("</assembly>"), std::string::npos);
+    const std::string controls =
+        tag(manifest, "assemblyIdentity", "name=\"Microsoft.Windows.Common-Controls\"");
+    EXPECT_EQ(attribute(controls, "version"), "6.0.0.0");
+    EXPECT_EQ(attribute(controls, "publicKeyToken"), "6595b64144ccf1df");
+    // One root element, closed at the end: the loader rejects anything else.
+    EXPECT_EQ(manifest.find("<assembly "), manifest.rfind("<assembly "));
+    const auto last = manifest.find_last_not_of(" \r\n\t");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(manifest.substr(0, last + 1).ends_with("</assembly>"), true);
 }
 
 TEST_F(AppResources, VersionResourceNamesTheProgram) {
