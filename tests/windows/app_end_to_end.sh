@@ -226,13 +226,14 @@ point 0 $((H - 1)) "$DRV_WHITE" "cut corner"
 point $((W - 1)) $((H - 1)) "$DRV_WHITE" "cut corner"
 point "$DRV_CORNER" 0 "$DRV_SIDEBAR_BG" "title bar's top edge past the corner"
 point 0 "$DRV_CORNER" "$DRV_SIDEBAR_BG" "title bar's left edge below the corner"
-# The outermost column and row belong to the window too, between the corners.
+# The outermost column and row belong to the window too, between the corners
+# (on the left only the title bar's rows: the sidebar's contents may reach
+# its edge).
+point 0 "$DRV_TITLE_BAR" "$DRV_ACCENT_DIM" "left edge, line under the title bar"
+for ((y = DRV_CORNER * 2 / 3; y < DRV_TITLE_BAR; y += 5)); do
+  point 0 "$y" "$DRV_SIDEBAR_BG" "left edge, title bar"
+done
 for ((y = DRV_CORNER; y < H - DRV_CORNER; y += 13)); do
-  if [ "$y" -eq "$DRV_TITLE_BAR" ]; then
-    point 0 "$y" "$DRV_ACCENT_DIM" "left edge, line under the title bar"
-  else
-    point 0 "$y" "$DRV_SIDEBAR_BG" "left edge"
-  fi
   if [ "$y" -lt "$DRV_TITLE_BAR" ] || [ "$y" -gt $((H - DRV_BOTTOM_BAR - 1)) ]; then
     point $((W - 1)) "$y" "$DRV_SIDEBAR_BG" "right edge, title or bottom bar"
   elif [ "$y" -gt "$DRV_TITLE_BAR" ] && [ "$y" -lt $((H - DRV_BOTTOM_BAR - 2)) ]; then
