@@ -35,7 +35,7 @@ cpu_ticks() {
 prefix_pids() {
   local env
   for env in /proc/[0-9]*/environ; do
-    if tr '\0' '\n' <"$env" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+    if { tr '\0' '\n' <"$env"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
       env=${env%/environ}
       echo "${env#/proc/}"
     fi
@@ -49,7 +49,7 @@ percent() {  # TICKS SECONDS → share of one core
 # run_once LABEL COMMAND...: starts the program, times its main window, then
 # measures it idle; sets START_MS and prints the CPU line on the last run.
 run_once() {
-  local label=$1 pid started shown group x0 x1 g0 g1
+  local label=$1 pid started shown group x0 x1 g0 g1 p0 p1 others
   shift
   started=$(drv_now_ms)
   "$@" >/dev/null 2>&1 &
@@ -66,10 +66,17 @@ run_once() {
     if [ "$label" = wine ]; then mapfile -t group < <(prefix_pids); else group=("$pid"); fi
     x0=$(cpu_ticks "$KRO_XVFB_PID")
     g0=$(cpu_ticks "${group[@]}")
+    p0=$(cpu_ticks "$pid")
     sleep "$idle_seconds"
     x1=$(cpu_ticks "$KRO_XVFB_PID")
     g1=$(cpu_ticks "${group[@]}")
-    IDLE_LINE="$(percent $((g1 - g0 + x1 - x0)) "$idle_seconds") (program side $(percent $((g1 - g0)) "$idle_seconds"), X server $(percent $((x1 - x0)) "$idle_seconds"))"
+    p1=$(cpu_ticks "$pid")
+    IDLE_LINE="$(percent $((g1 - g0 + x1 - x0)) "$idle_seconds") of one core: the program $(percent $((p1 - p0)) "$idle_seconds")"
+    if [ "$label" = wine ]; then
+      others=$((g1 - g0 - (p1 - p0)))
+      IDLE_LINE+=", the rest of Wine (server, services) $(percent "$others" "$idle_seconds")"
+    fi
+    IDLE_LINE+=", the X server $(percent $((x1 - x0)) "$idle_seconds")"
   fi
   # Ended from outside: the figures are taken, nothing more is checked here.
   kill "$pid" 2>/dev/null || true
