@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "catalogue.h"
+#include "content_area.h"
 #include "fonts.h"
+#include "frame_clock.h"
 #include "kro_optimizer.h"
 #include "recording_runner.h"
-#include "tick_loop.h"
+#include "content_area.h"
+#include "frame_clock.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ long rss_kib() {
 void settle(kro::ui::KROOptimizer& w) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    w.main_content->repaint();
+    w.content()->repaint();
 }
 
 struct Figures {
@@ -65,11 +68,8 @@ Figures time_it(int iterations, Fn fn) {
     return {at(0.5), at(0.99)};
 }
 
-int armed_named(const QObject& root, const char* name) {
-    int n = 0;
-    for (const auto* loop : root.findChildren<kro::ui::TickLoop*>())
-        n += loop->is_armed() && loop->objectName() == name;
-    return n;
+int armed_named(const kro::ui::KROOptimizer& w, const char* name) {
+    return w.frame_clock().armed_count(name);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What starting commands costs: the time run_cmd and launch_hidden keep the
-// calling (UI) thread, and the time from run_cmd to the reported outcome of
-// a trivial command. Prints median and 99th percentile; asserts nothing.
+// calling (UI) thread, and the time from each to the reported outcome of a
+// trivial command. Prints median and 99th percentile; asserts nothing.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -104,16 +104,31 @@ int main() {
         report("run_cmd to reported outcome", samples);
     }
 
-    // launch_hidden creates the process on the calling thread.
+    // launch_hidden creates the worker and the process on the calling thread.
+    {
+        constexpr int kRuns = 40;
+        std::vector<double> samples;
+        const Countdown countdown;
+        for (int i = 0; i < kRuns; ++i) {
+            const auto t0 = Clock::now();
+            runner.launch_hidden(kTrivial, {}, countdown.completion());
+            samples.push_back(micros(Clock::now() - t0));
+        }
+        countdown.wait_for(samples.size());
+        report("launch_hidden, time on the calling thread", samples);
+    }
+
+    // From launch_hidden to the outcome its worker reports.
     {
         constexpr int kRuns = 40;
         std::vector<double> samples;
         for (int i = 0; i < kRuns; ++i) {
+            const Countdown one;
             const auto t0 = Clock::now();
-            runner.launch_hidden(kTrivial);
-            samples.push_back(micros(Clock::now() - t0));
+            runner.launch_hidden(kTrivial, {}, one.completion());
+            samples.push_back(micros(one.wait_for(1) - t0));
         }
-        report("launch_hidden, time on the calling thread", samples);
+        report("launch_hidden to reported outcome", samples);
     }
     return 0;
 }

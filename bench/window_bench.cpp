@@ -3,10 +3,14 @@
 // against its nominal rate, the mean cost of a tick and of the paints it
 // causes, and the longest single event dispatch (an event-loop stall).
 //
-// Usage: window_bench [seconds=10] [--screenshot file.png] [--no-page]
-// --no-page clears the content area, leaving the frame's own loops alone.
+// Usage: window_bench [seconds=10] [--screenshot file.png] [--no-page] [--extra N]
+//                    [--no-particles]
+// --no-page clears the content area, leaving the frame's own loops alone;
+// --extra N adds N more animated page titles, to see how the cost grows;
+// --no-particles hides the particle layer, to tell its share.
 // Run it on a display (xvfb-run -a -s "-screen 0 1920x1080x24" window_bench).
 #include <sys/resource.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <QApplication>
@@ -18,13 +22,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 
 #include "fonts.h"
 #include "kro_optimizer.h"
 #include "recording_runner.h"
-#include "tick_loop.h"
+#include "content_area.h"
+#include "frame_clock.h"
+#include "page_header.h"
+#include "pages.h"
+#include "particle_layer.h"
 
 namespace {
 
@@ -43,16 +54,47 @@ long peak_rss_kib() {
 
 struct LoopStats {
     long long ticks = 0;
-    double tick_ns = 0;      // time inside the tick
-    double interval_ms = 0;  // sum of intervals between consecutive ticks of one loop
-    long long intervals = 0;
-    int delay_ms = 0;  // the delay the loop asks for
+    double span_ms = 0;       // summed over instances: first to last tick
+    long long intervals = 0;  // summed over instances: ticks after the first
+    int delay_ms = 0;         // the period the animation asks for
+    double lateness_ms = 0;   // summed: how long after its due time a tick ran
 };
 
 struct PaintStats {
     long long count = 0;
     double ns = 0;
 };
+
+struct Instance {
+    kro::ui::FrameClock::Ms first = -1;
+    kro::ui::FrameClock::Ms last = -1;
+    long long ticks = 0;
+};
+
+// CPU seconds of the X server, when one runs on this machine (Xvfb or Xorg).
+double x_server_cpu_seconds() {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "Xvfb" && name != "Xorg") continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        std::string field;
+        double utime = 0;
+        double stime = 0;
+        for (int i = 3; i <= 15 && rest >> field; ++i) {
+            if (i == 14) utime = std::stod(field);
+            if (i == 15) stime = std::stod(field);
+        }
+        return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    return -1;
+}
 
 // Times every event dispatch while `recording` is on.
 class TimedApp final : public QApplication {
@@ -62,9 +104,8 @@ class TimedApp final : public QApplication {
     bool notify(QObject* receiver, QEvent* event) override {
         if (!recording) return QApplication::notify(receiver, event);
         const QEvent::Type type = event->type();
-        auto* loop = type == QEvent::Timer ? qobject_cast<kro::ui::TickLoop*>(receiver) : nullptr;
-        const int delay = loop != nullptr ? loop->last_delay() : 0;
-        const std::string name = loop != nullptr ? loop->objectName().toStdString() : std::string();
+        const bool frame =
+            type == QEvent::Timer && qobject_cast<kro::ui::FrameClock*>(receiver) != nullptr;
         ++depth_;
         timespec cpu_a{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu_a);
@@ -85,21 +126,9 @@ class TimedApp final : public QApplication {
                 longest_type = type;
             }
         }
-        if (loop != nullptr) {
-            LoopStats& s = loops[name];
-            ++s.ticks;
-            s.tick_ns += static_cast<double>(ns);
-            s.delay_ms = delay;
-            const qint64 now = clock.nsecsElapsed();
-            auto it = last_tick.find(receiver);
-            if (it != last_tick.end()) {
-                s.interval_ms += static_cast<double>(now - it->second) / 1e6;
-                ++s.intervals;
-            } else {
-                QObject::connect(receiver, &QObject::destroyed, receiver,
-                                 [this, receiver] { last_tick.erase(receiver); });
-            }
-            last_tick[receiver] = now;
+        if (frame) {
+            ++frames.count;
+            frames.ns += static_cast<double>(ns);
         } else if (type == QEvent::Paint) {
             PaintStats& p = paints[receiver->metaObject()->className()];
             ++p.count;
@@ -111,12 +140,31 @@ class TimedApp final : public QApplication {
         return result;
     }
 
+    void on_tick(const kro::ui::Animation& a, kro::ui::FrameClock::Ms due,
+                 kro::ui::FrameClock::Ms ran) {
+        if (!recording) return;
+        const std::string name = a.name() != nullptr ? a.name() : "?";
+        LoopStats& s = loops[name];
+        Instance& i = instances[&a];
+        ++s.ticks;
+        s.delay_ms = a.last_delay();
+        s.lateness_ms += static_cast<double>(ran - due);
+        if (i.first < 0) i.first = due;
+        if (i.last >= 0) {
+            s.span_ms += static_cast<double>(due - i.last);
+            ++s.intervals;
+        }
+        i.last = due;
+        ++i.ticks;
+    }
+
     bool recording = false;
     QElapsedTimer clock;
     std::map<std::string, LoopStats> loops;
-    std::map<QObject*, qint64> last_tick;
+    std::map<const kro::ui::Animation*, Instance> instances;
     std::map<std::string, PaintStats> paints;
     PaintStats updates;
+    PaintStats frames;
     qint64 longest_ns = 0;
     long long longest_cpu_ns = 0;  // of that dispatch, the UI thread's own CPU time
     long long over_4ms = 0;
@@ -132,11 +180,17 @@ int main(int argc, char** argv) {
     double seconds = 10;
     const char* screenshot = nullptr;
     bool page = true;
+    int extra = 0;
+    bool particles = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             screenshot = argv[++i];
         } else if (std::strcmp(argv[i], "--no-page") == 0) {
             page = false;
+        } else if (std::strcmp(argv[i], "--no-particles") == 0) {
+            particles = false;
+        } else if (std::strcmp(argv[i], "--extra") == 0 && i + 1 < argc) {
+            extra = std::max(0, std::atoi(argv[++i]));
         } else {
             seconds = std::max(1.0, std::atof(argv[i]));
         }
@@ -146,15 +200,27 @@ int main(int argc, char** argv) {
     kro::ui::install_font_substitutes();
     kro::test::RecordingRunner runner;
     QPointer<kro::ui::KROOptimizer> window = new kro::ui::KROOptimizer(runner);
+    kro::ui::FrameClock::watch_ticks(
+        [&app](const kro::ui::Animation& a, kro::ui::FrameClock::Ms due,
+               kro::ui::FrameClock::Ms ran) { app.on_tick(a, due, ran); });
     if (!page) window->clear_content();
+    if (auto* view = qobject_cast<kro::ui::PageView*>(window->content()->page())) {
+        for (int i = 0; i < extra; ++i) {
+            view->column()->addWidget(
+                new kro::ui::HeaderTitle(QStringLiteral("Extra %1").arg(i), view));
+        }
+    }
     window->show();
 
     // Warm up past the 200-ms start of the particles, then measure.
     constexpr int warm_up_ms = 1500;
     double cpu0 = 0;
+    double x0 = 0;
     QTimer::singleShot(warm_up_ms, &app, [&] {
+        if (!particles && window->particles() != nullptr) window->particles()->hide();
         if (screenshot != nullptr) window->grab().save(QString::fromLocal8Bit(screenshot));
         cpu0 = cpu_seconds();
+        x0 = x_server_cpu_seconds();
         app.clock.start();
         app.recording = true;
     });
@@ -165,11 +231,21 @@ int main(int argc, char** argv) {
     app.exec();
     const double wall = static_cast<double>(app.clock.nsecsElapsed()) / 1e9;
     const double cpu = cpu_seconds() - cpu0;
+    const double x1 = x_server_cpu_seconds();
 
-    std::printf("main window, idle, %.1f s measured (after %.1f s warm-up)\n", wall,
-                warm_up_ms / 1000.0);
-    std::printf("  CPU: %.2f %% of one core    peak RSS: %.1f MiB\n", 100.0 * cpu / wall,
+    std::printf("main window, idle, %.1f s measured (after %.1f s warm-up), %d extra titles\n",
+                wall, warm_up_ms / 1000.0, extra);
+    std::printf("  CPU: program %.2f %% of one core, X server %s    peak RSS: %.1f MiB\n",
+                100.0 * cpu / wall,
+                x0 >= 0 && x1 >= 0
+                    ? (std::to_string(100.0 * (x1 - x0) / wall).substr(0, 5) + " %").c_str()
+                    : "n/a",
                 static_cast<double>(peak_rss_kib()) / 1024.0);
+    std::printf("  window repaints: %.1f a second    clock frames: %.1f a second, mean %.3f ms\n",
+                static_cast<double>(app.updates.count) / wall,
+                static_cast<double>(app.frames.count) / wall,
+                app.frames.count > 0 ? app.frames.ns / static_cast<double>(app.frames.count) / 1e6
+                                     : 0.0);
     // A dispatch that takes long in wall time but little CPU was waiting (for
     // the display server, or for a core on a busy machine), not working.
     std::printf(
@@ -177,15 +253,14 @@ int main(int argc, char** argv) {
         "%lld dispatches over 4 ms\n",
         static_cast<double>(app.longest_ns) / 1e6, static_cast<double>(app.longest_cpu_ns) / 1e6,
         static_cast<int>(app.longest_type), app.over_4ms);
-    std::printf("  %-18s %8s %10s %10s %9s %12s\n", "loop", "ticks", "rate/s", "nominal/s",
-                "deviation", "tick cost");
+    std::printf("  %-18s %8s %10s %10s %9s %12s\n", "animation", "ticks", "rate/s", "nominal/s",
+                "deviation", "mean late");
     for (const auto& [name, s] : app.loops) {
-        const double tick_ms = s.tick_ns / static_cast<double>(s.ticks) / 1e6;
-        const double nominal = 1000.0 / (s.delay_ms + tick_ms);
-        const double rate =
-            s.intervals > 0 ? 1000.0 * static_cast<double>(s.intervals) / s.interval_ms : 0;
-        std::printf("  %-18s %8lld %10.2f %10.2f %8.1f%% %9.3f ms\n", name.c_str(), s.ticks, rate,
-                    nominal, 100.0 * (rate - nominal) / nominal, tick_ms);
+        const double nominal = 1000.0 / s.delay_ms;
+        const double rate = s.span_ms > 0 ? 1000.0 * static_cast<double>(s.intervals) / s.span_ms : 0;
+        std::printf("  %-18s %8lld %10.2f %10.2f %8.2f%% %9.2f ms\n", name.c_str(), s.ticks, rate,
+                    nominal, 100.0 * (rate - nominal) / nominal,
+                    s.lateness_ms / static_cast<double>(s.ticks));
     }
     std::printf(
         "  window repaints (UpdateRequest: paint + flush): %lld, mean %.3f ms\n", app.updates.count,

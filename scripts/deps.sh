@@ -1,7 +1,9 @@
 # Sourced by the scripts in this folder: installs the Debian packages the
 # build needs, only those that are missing, without asking.
 
-kro_packages_native="cmake ninja-build g++ pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
+# libgl-dev: Qt's Gui package asks for the OpenGL headers at configure time;
+# xauth: xvfb-run needs it.
+kro_packages_native="cmake ninja-build g++ ccache googletest libgtest-dev
   qt6-base-dev libgl-dev xvfb xauth fonts-dejavu-core fonts-noto-core fonts-open-sans fonts-noto-color-emoji"
 kro_packages_windows="g++-mingw-w64-x86-64-posix wine wine64"
 # The Windows program driven on a virtual display: pointer input, screenshots.

@@ -1,5 +1,6 @@
 #include "tweak_docs.h"
 
+#include <array>
 #include <sstream>
 
 #include "catalogue.h"
@@ -13,8 +14,69 @@ std::string command_for(const TweakAction& action, bool e) {
 }
 
 std::string_view via_text(Via via) {
-    return via == Via::launch_hidden ? "started hidden and never waited for"
+    return via == Via::launch_hidden ? "started hidden at once, then watched in the background; "
+                                       "its exit status is checked"
                                      : "run hidden in the background; its exit status is checked";
+}
+
+// What the command lines alone do not say: why a card starts nothing, how
+// a command decides its own exit status.
+struct Note {
+    std::string_view action;
+    std::string_view text;
+};
+
+constexpr std::array kNotes = {
+    Note{"increase_mtu",
+         "Nothing is started, on purpose: Windows' Ethernet default of 1500 bytes is already the "
+         "largest packet size that works without jumbo frames, which only some adapters support "
+         "and each configures its own way, so no system-wide raise is safe. The card can be "
+         "applied and undone, and changes nothing."},
+    Note{"disable_windows_search",
+         "The start type is the change, and `sc config` decides the exit status; a service that is "
+         "already stopped (on apply) or already running (on undo) is no failure. Undo restores "
+         "Windows' default start type."},
+    Note{"disable_superfetch",
+         "The start type is the change, and `sc config` decides the exit status; a service that is "
+         "already stopped (on apply) or already running (on undo) is no failure. Undo restores "
+         "Windows' default start type."},
+    Note{"disable_print_spooler",
+         "The start type is the change, and `sc config` decides the exit status; a service that is "
+         "already stopped (on apply) or already running (on undo) is no failure. Undo restores "
+         "Windows' default start type."},
+    Note{"disable_telemetry",
+         "The service's start type and the machine-wide policy value are the change: a failing "
+         "`sc config` or `reg` command fails the card, a service that is already stopped or "
+         "running does not. Undo restores the default start type and removes the policy."},
+    Note{"disable_nagle",
+         "Both values are set on every network interface's key; the first that cannot be set fails "
+         "the card. Undo deletes them wherever they are; where one is absent there is nothing to "
+         "delete, which is no failure."},
+    Note{"fix_windows_update",
+         "The update cache is moved aside to `SoftwareDistribution.kro-old` (replacing the copy an "
+         "earlier run of this card left there) while its three services are stopped; they are "
+         "started again in every case. The exit status says whether the folder was moved."},
+    Note{"clean_recycle_bin",
+         "An empty bin is no failure: whatever `Clear-RecycleBin` reports is ignored, and the card "
+         "fails only if anything is still in the bin afterwards."},
+    Note{"check_disk",
+         "On the system drive the check can only run at the next restart, and chkdsk asks whether "
+         "to schedule it; the program answers `Y` (and a line end) on its standard input, so the "
+         "check is scheduled, and the exit status says whether that worked."},
+    Note{"run_sfc_scan",
+         "The scan runs for many minutes; its exit status is checked when it ends."},
+    Note{"run_dism_repair",
+         "The repair runs for many minutes; its exit status is checked when it ends."},
+    Note{"create_restore_point",
+         "If the command cannot even be started, the card is listed as failed, but Apply goes on "
+         "with the other cards."},
+};
+
+std::string_view note_for(std::string_view action) {
+    for (const Note& note : kNotes) {
+        if (note.action == action) return note.text;
+    }
+    return {};
 }
 
 std::string_view kind_text(ActionKind kind) {
@@ -40,6 +102,12 @@ void describe(std::ostringstream& out, std::string_view label, const TweakAction
 
 }  // namespace
 
+std::vector<std::string_view> noted_actions() {
+    std::vector<std::string_view> names;
+    for (const Note& note : kNotes) names.push_back(note.action);
+    return names;
+}
+
 std::string tweak_table_listing() {
     std::ostringstream out;
     for (const TweakAction& a : kTweakActions) {
@@ -52,14 +120,26 @@ std::string tweak_table_listing() {
 std::string tweak_reference_markdown() {
     std::ostringstream out;
     out << "# What each card changes\n\n"
-        << "This file is generated from the program's tweak table by `tools/list_tweaks --markdown`;\n"
-        << "a test fails when it is out of date. Every command line is shown exactly as the Windows\n"
+        << "This file is generated from the program's tweak table by `tools/list_tweaks "
+           "--markdown`;\n"
+        << "a test fails when it is out of date. Every command line is shown exactly as the "
+           "Windows\n"
         << "command interpreter receives it: `%NAME%` parts are environment variables that the\n"
-        << "interpreter expands, and in `a && b` the second command runs only if the first succeeded.\n\n"
-        << "Apply runs the \"on apply\" line of every card switched on. Undo runs the \"on undo\" line of\n"
+        << "interpreter expands, and in `a && b` the second command runs only if the first "
+           "succeeded.\n"
+        << "`if errorlevel 1 x` runs `x` only when the command before it failed (ended with a "
+           "status of\n"
+        << "1 or more), `if not errorlevel 1 x` only when it succeeded, and `exit /b n` ends the "
+           "whole\n"
+        << "line with status `n`.\n\n"
+        << "Apply runs the \"on apply\" line of every card switched on. Undo runs the \"on undo\" "
+           "line of\n"
         << "every applied card; where it says nothing is started, Undo cannot bring back what the\n"
-        << "apply removed or changed. Registry commands under `HKLM` and most maintenance commands\n"
-        << "need administrator rights; without them they fail and the program says so.\n";
+        << "apply removed or changed. Registry commands under `HKLM` and most maintenance "
+           "commands\n"
+        << "need administrator rights; without them they fail and the program says so: every\n"
+        << "command is watched until it ends, and a card whose command could not start or ended\n"
+        << "with a non-zero exit status is listed as failed.\n";
     for (const PageRecord& page : pages()) {
         if (page.items.empty()) continue;
         out << "\n## " << page.title.tr;
@@ -74,6 +154,9 @@ std::string tweak_reference_markdown() {
                 << ".\n\n";
             describe(out, "On apply", a, true);
             describe(out, "On undo", a, false);
+            if (const std::string_view note = note_for(a.name); !note.empty()) {
+                out << "\n" << note << "\n";
+            }
         }
     }
     return out.str();

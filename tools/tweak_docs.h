@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kro {
 
@@ -9,7 +11,10 @@ namespace kro {
 [[nodiscard]] std::string tweak_table_listing();
 
 // docs/TWEAKS.md: every card of every page with the exact command lines it
-// starts on apply and on undo.
+// starts on apply and on undo, and a note where the lines need one.
 [[nodiscard]] std::string tweak_reference_markdown();
+
+// The actions that carry a note, to check that each names a real action.
+[[nodiscard]] std::vector<std::string_view> noted_actions();
 
 }  // namespace kro

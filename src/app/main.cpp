@@ -1,20 +1,20 @@
 #include <QApplication>
-#include <QPointer>
 
 #include "fonts.h"
-#include "kro_optimizer.h"
 #include "process_runner.h"
+#include "start_up.h"
+#include "sysinfo_page.h"
+#include "system_facts.h"
 
+// No arguments and no configuration: the loading screen, then the main
+// window; the program ends when the main window closes.
 int main(int argc, char** argv) {
+    kro::GPU_AVAILABLE = kro::platform::gpu_facility_available();
+
     QApplication app(argc, argv);
     kro::ui::install_font_substitutes();
 
     kro::ProcessRunner runner;
-    // The window destroys itself 100 ms after its close button; whatever is
-    // left when the event loop ends goes here.
-    QPointer<kro::ui::KROOptimizer> window = new kro::ui::KROOptimizer(runner);
-    window->show();
-    const int status = QApplication::exec();
-    delete window.data();
-    return status;
+    kro::app::StartUp start(runner);
+    return QApplication::exec();
 }

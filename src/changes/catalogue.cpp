@@ -221,4 +221,17 @@ LocalItem local_item(const OptionItem& item, std::string_view lang) {
     return {pick(item.title, lang), pick(item.description, lang), item.command};
 }
 
+std::string_view change_title(ActionRef func, std::string_view stored, std::string_view lang) {
+    for (const PageRecord& page : kPages) {
+        for (const OptionItem& item : page.items) {
+            const bool same = func != nullptr
+                                  ? item.command == func
+                                  : item.command == nullptr &&
+                                        (item.title.tr == stored || item.title.en == stored);
+            if (same) return pick(item.title, lang);
+        }
+    }
+    return stored;
+}
+
 }  // namespace kro

@@ -61,4 +61,10 @@ struct MenuEntry {
 [[nodiscard]] std::string_view page_subtitle(Page page, std::string_view lang);
 [[nodiscard]] LocalItem local_item(const OptionItem& item, std::string_view lang);
 
+// The title of a selected change in `lang`: the title of the first card of
+// its action, or for a card without an action the card whose title (in
+// either language) was stored; `stored` itself when no card matches.
+[[nodiscard]] std::string_view change_title(ActionRef func, std::string_view stored,
+                                            std::string_view lang);
+
 }  // namespace kro

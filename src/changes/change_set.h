@@ -32,9 +32,10 @@ struct FailedChange {
     Outcome outcome;
 };
 
-// Hears, once every command started by one apply-all or undo-all has ended,
-// which of its changes failed (empty when all went well). It is called on the
-// thread that saw the last command end.
+// Hears, once every command started by one apply-all or undo-all has ended
+// (the direct launches included, which may run for many minutes), which of
+// its changes failed (empty when all went well). It is called on the thread
+// that saw the last command end.
 using OperationReport = std::function<void(std::vector<FailedChange>)>;
 
 // What the user has chosen and what has been carried out, and the remembered

@@ -17,8 +17,8 @@ struct Outcome {
 };
 
 // Called once per command with its outcome, on whatever thread saw it end
-// (a detached worker for run_cmd and run_reg_command). Whoever needs it on
-// another thread posts it there.
+// (the detached worker that waited for it, or the calling thread when
+// nothing was started). Whoever needs it on another thread posts it there.
 using Completion = std::function<void(Outcome)>;
 
 // The three ways a tweak action starts a command line. Every command runs
@@ -28,16 +28,21 @@ public:
     virtual ~CommandRunner() = default;
 
     // Starts `cmd` on a detached worker that waits for it and drains its
-    // output. An empty `cmd` starts nothing and reports nothing. A worker that
-    // cannot be created throws to the caller.
+    // output. An empty `cmd` starts neither thread nor process and reports
+    // success at once, since nothing could fail. A worker that cannot be
+    // created throws to the caller.
     virtual void run_cmd(const std::string& cmd, Completion done = {}) = 0;
 
     // As run_cmd, without the empty test; `enable` is accepted and not used.
     virtual void run_reg_command(const std::string& command, bool enable, Completion done = {}) = 0;
 
-    // Starts `command` from the calling thread and never waits for it. A
-    // process that cannot be created throws to the caller.
-    virtual void launch_hidden(const std::string& command) = 0;
+    // Creates the process of `command` on the calling thread, which never
+    // waits for it, with `input` as all of its standard input; then a
+    // detached worker waits for it and reports its outcome. A worker or
+    // process that cannot be created throws to the caller, and then nothing
+    // runs and nothing is reported.
+    virtual void launch_hidden(const std::string& command, const std::string& input = {},
+                               Completion done = {}) = 0;
 };
 
 }  // namespace kro

@@ -24,9 +24,11 @@ class ProcessRunner final : public CommandRunner {
     void run_cmd(const std::string& cmd, Completion done = {}) override;
     void run_reg_command(const std::string& command, bool enable, Completion done = {}) override;
 
-    // Creates the process on the calling thread and lets go of it at once;
-    // throws std::system_error when it cannot be created.
-    void launch_hidden(const std::string& command) override;
+    // The worker is created first and the process second, so either failure
+    // (std::system_error) leaves nothing behind. The process's output goes to
+    // the null device; the worker reports Outcome::exited(status).
+    void launch_hidden(const std::string& command, const std::string& input = {},
+                       Completion done = {}) override;
 
   private:
     void start_worker(const std::string& command, Completion done) const;

@@ -20,13 +20,11 @@ void run_action(const TweakAction& action, bool e, CommandRunner& runner, const 
             return;
         case Via::launch_hidden:
             try {
-                runner.launch_hidden(call->command);
+                runner.launch_hidden(call->command, call->input, done);
             } catch (...) {
                 if (!action.tolerate_start_failure) throw;
                 report(Outcome::not_started());
-                return;
             }
-            report(Outcome::exited(0));
             return;
     }
 }

@@ -6,10 +6,10 @@
 namespace kro {
 
 // Calls one tweak action with flag `e` through `runner`. `done` hears the
-// outcome of the started command: at once when nothing is started or for a
-// direct launch (which is never waited for), later from the worker otherwise.
-// A worker or process that cannot be created throws, except for an action
-// that tolerates a failed start, which reports it through `done` instead.
+// outcome of the started command, later from the worker that waits for it,
+// or at once when nothing is started. A worker or process that cannot be
+// created throws, except for an action that tolerates a failed start, which
+// reports it through `done` instead.
 void run_action(const TweakAction& action, bool e, CommandRunner& runner, const Completion& done = {});
 
 }  // namespace kro

@@ -41,7 +41,8 @@ std::optional<Invocation> invocation(const TweakAction& a, bool e) {
             return Invocation{Via::cmd, std::string(a.command)};
         case ActionKind::direct:
             if (!e) return std::nullopt;
-            return Invocation{Via::launch_hidden, std::string(a.command)};
+            return Invocation{Via::launch_hidden, std::string(a.command), true,
+                              std::string(a.input)};
         case ActionKind::none:
             break;
     }

@@ -11,11 +11,11 @@ namespace kro {
 // How an action reaches the system; the kind decides which runner operation
 // starts it and whether the revert starts anything at all.
 enum class ActionKind {
-    registry,    // run_reg_command on both flags
-    two_way,     // run_cmd with a different argument per flag
-    one_shot,    // run_cmd on true, nothing on false
-    direct,      // launch_hidden on true, nothing on false
-    none,        // selectable, counted, applied and undone, but starts nothing
+    registry,  // run_reg_command on both flags
+    two_way,   // run_cmd with a different command line per flag
+    one_shot,  // run_cmd on true, nothing on false
+    direct,    // launch_hidden on true (waited for by a worker), nothing on false
+    none,      // selectable, counted, applied and undone, but starts nothing
 };
 
 // Shape of the registry command on the revert (false) side.
@@ -27,8 +27,10 @@ enum class RegistryShape {
 
 // One row of the tweak table. Which fields mean something depends on `kind`:
 //   registry: key, value, type, on, off, shape
-//   two_way:  command is the prefix, on and off the arguments
-//   one_shot, direct: command
+//   two_way:  command is a shared prefix, on and off the arguments; with no
+//             prefix, on and off are whole command lines
+//   one_shot: command
+//   direct:   command, tolerate_start_failure, input
 struct TweakAction {
     std::string_view name;
     ActionKind kind = ActionKind::none;
@@ -41,6 +43,9 @@ struct TweakAction {
     RegistryShape shape = RegistryShape::set_both;
     // A direct launch whose failure to start must not stop an apply-all.
     bool tolerate_start_failure = false;
+    // What a direct launch finds on its standard input: the answer to the
+    // question its program asks. Empty: nothing.
+    std::string_view input{};
 };
 
 // A tweak action reference: a pointer into the table, null when absent.
@@ -53,6 +58,7 @@ struct Invocation {
     Via via;
     std::string command;
     bool enable = true;  // the flag handed to run_reg_command; has no effect there
+    std::string input{};  // standard input of a direct launch
     friend bool operator==(const Invocation&, const Invocation&) = default;
 };
 

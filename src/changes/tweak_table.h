@@ -39,15 +39,20 @@ constexpr TweakAction two_way(std::string_view name, std::string_view prefix, st
                               std::string_view off) {
     return {.name = name, .kind = ActionKind::two_way, .command = prefix, .on = on, .off = off};
 }
+constexpr TweakAction two_commands(std::string_view name, std::string_view on,
+                                   std::string_view off) {
+    return two_way(name, {}, on, off);
+}
 constexpr TweakAction one_shot(std::string_view name, std::string_view command) {
     return {.name = name, .kind = ActionKind::one_shot, .command = command};
 }
 constexpr TweakAction direct(std::string_view name, std::string_view command,
-                             bool tolerate_start_failure = false) {
+                             bool tolerate_start_failure = false, std::string_view input = {}) {
     return {.name = name,
             .kind = ActionKind::direct,
             .command = command,
-            .tolerate_start_failure = tolerate_start_failure};
+            .tolerate_start_failure = tolerate_start_failure,
+            .input = input};
 }
 constexpr TweakAction no_command(std::string_view name) {
     return {.name = name};
@@ -114,6 +119,10 @@ inline constexpr std::array kTweakActions = {
     detail::reg("disable_app_notifications", detail::kPush, "ToastEnabled", "REG_DWORD", "0", "1"),
     detail::reg("disable_system_notifications", detail::kNotifySettings,
                 "NOC_GLOBAL_SETTING_ALLOW_NOTIFICATION_SOUND", "REG_DWORD", "0", "1"),
+    // A name that failed to resolve once resolves again as soon as it is back.
+    detail::reg_deleted_on_revert("optimize_dns",
+                                  R"(HKLM\SYSTEM\CurrentControlSet\Services\Dnscache\Parameters)",
+                                  "MaxNegativeCacheTtl", "REG_DWORD"),
     detail::reg_default("disable_notification_sound",
                         R"(HKCU\AppEvents\Schemes\Apps\.Default\Notification.Default\.Current)", "",
                         R"(%SystemRoot%\Media\Windows Notify System Generic.wav)"),
@@ -124,6 +133,35 @@ inline constexpr std::array kTweakActions = {
     detail::two_way("disable_hibernation", "powercfg /hibernate", "off", "on"),
     detail::two_way("optimize_ssd", "fsutil behavior set DisableDeleteNotify", "0", "1"),
 
+    // Services: the start type is the change and decides the exit status; a
+    // service that is already stopped, or already running, is no failure.
+    // Written with `if errorlevel` rather than && and ||, which Wine's cmd
+    // does not honour, so that the same lines can be checked there.
+    detail::two_commands(
+        "disable_windows_search",
+        "sc config WSearch start= disabled & if not errorlevel 1 (sc stop WSearch >nul 2>&1 & exit /b 0)",
+        "sc config WSearch start= delayed-auto & if not errorlevel 1 (sc start WSearch >nul 2>&1 & exit /b 0)"),
+    detail::two_commands(
+        "disable_superfetch",
+        "sc config SysMain start= disabled & if not errorlevel 1 (sc stop SysMain >nul 2>&1 & exit /b 0)",
+        "sc config SysMain start= auto & if not errorlevel 1 (sc start SysMain >nul 2>&1 & exit /b 0)"),
+    detail::two_commands(
+        "disable_print_spooler",
+        "sc config Spooler start= disabled & if not errorlevel 1 (sc stop Spooler >nul 2>&1 & exit /b 0)",
+        "sc config Spooler start= auto & if not errorlevel 1 (sc start Spooler >nul 2>&1 & exit /b 0)"),
+    // The service as above, then the machine policy decides the status.
+    detail::two_commands(
+        "disable_telemetry",
+        R"(sc config DiagTrack start= disabled & if not errorlevel 1 (sc stop DiagTrack >nul 2>&1 & reg add "HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry /t REG_DWORD /d 0 /f))",
+        R"(sc config DiagTrack start= auto & if not errorlevel 1 (sc start DiagTrack >nul 2>&1 & reg delete "HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry /f))"),
+    // Both values on every interface subkey (the eighth part of each subkey's
+    // path as reg query lists it; the key's own line and values have fewer).
+    // Undo deletes them where present: an absent value is no failure.
+    detail::two_commands(
+        "disable_nagle",
+        R"(reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces" >nul & (if errorlevel 1 exit /b 1) & for /f "tokens=8 delims=\" %i in ('reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces"') do (reg add "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency /t REG_DWORD /d 1 /f & (if errorlevel 1 exit /b 1) & reg add "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay /t REG_DWORD /d 1 /f & (if errorlevel 1 exit /b 1)))",
+        R"((for /f "tokens=8 delims=\" %i in ('reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces"') do (reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency >nul 2>&1 & (if not errorlevel 1 (reg delete "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency /f & if errorlevel 1 exit /b 1)) & reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay >nul 2>&1 & (if not errorlevel 1 (reg delete "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay /f & if errorlevel 1 exit /b 1)))) & exit /b 0)"),
+
     // One-shot commands: nothing to revert.
     detail::one_shot("clear_cache", "ipconfig /flushdns"),
     detail::one_shot("reset_network", "ipconfig /flushdns && ipconfig /release && ipconfig /renew"),
@@ -131,7 +169,11 @@ inline constexpr std::array kTweakActions = {
     // The path is quoted: a profile folder with a blank must not split the
     // argument of a recursive delete.
     detail::one_shot("clean_temp_files", R"(del /q /f /s "%TEMP%\*")"),
-    detail::one_shot("clean_recycle_bin", R"(powershell -command "Clear-RecycleBin -Force")"),
+    // An empty bin is no failure: what Clear-RecycleBin says is ignored, and
+    // the status is whether anything is left in the bin (shell folder 10).
+    detail::one_shot(
+        "clean_recycle_bin",
+        R"(powershell -command "Clear-RecycleBin -Force -ErrorAction SilentlyContinue; if ((New-Object -ComObject Shell.Application).Namespace(10).Items().Count) { exit 1 }")"),
     detail::one_shot("clean_prefetch", R"(del /q /f /s C:\Windows\Prefetch\*)"),
     detail::one_shot("clean_dns_cache", "ipconfig /flushdns"),
     detail::one_shot("clean_event_logs", "wevtutil cl System && wevtutil cl Application"),
@@ -140,29 +182,30 @@ inline constexpr std::array kTweakActions = {
         R"(del /f /s /q /a "%LocalAppData%\Microsoft\Windows\Explorer\thumbcache_*.db")"),
     detail::one_shot("optimize_tcp", "netsh int tcp set global autotuninglevel=normal"),
     detail::one_shot("reset_winsock", "netsh winsock reset"),
+    // Moves the update cache aside (replacing the copy an earlier run left)
+    // while its services are stopped, and starts them again in every case;
+    // the status says whether the folder was moved.
+    detail::one_shot(
+        "fix_windows_update",
+        R"(net stop wuauserv & net stop bits & net stop cryptsvc & (if exist "%SystemRoot%\SoftwareDistribution\" ((if exist "%SystemRoot%\SoftwareDistribution.kro-old\" rd /s /q "%SystemRoot%\SoftwareDistribution.kro-old") & ren "%SystemRoot%\SoftwareDistribution" SoftwareDistribution.kro-old & (if not exist "%SystemRoot%\SoftwareDistribution\" (net start cryptsvc & net start bits & net start wuauserv & exit /b 0)))) & net start cryptsvc & net start bits & net start wuauserv & exit /b 1)"),
 
-    // Started straight from the UI thread, never waited for.
+    // Started straight from the UI thread; a worker waits for each.
     detail::direct(
         "create_restore_point",
         R"(powershell -ExecutionPolicy Bypass -Command "Checkpoint-Computer -Description 'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS'")",
         true),
     detail::direct("run_sfc_scan", "sfc /scannow"),
     detail::direct("run_dism_repair", "DISM /Online /Cleanup-Image /RestoreHealth"),
-    detail::direct("check_disk", "chkdsk C: /f"),
+    // On the system drive chkdsk asks whether to check it at the next
+    // restart; the answer is what schedules the check.
+    detail::direct("check_disk", "chkdsk C: /f", false, "Y\r\n"),
 
-    // Selectable like the others, but they start nothing.
-    detail::no_command("disable_windows_search"),
-    detail::no_command("disable_superfetch"),
-    detail::no_command("disable_print_spooler"),
-    detail::no_command("disable_telemetry"),
-    detail::no_command("fix_windows_update"),
-    detail::no_command("disable_nagle"),
+    // Selectable like the others, but it starts nothing: Ethernet's default
+    // of 1500 bytes is already the largest size that works without jumbo
+    // frames the adapter must support, so no system-wide raise is safe.
     detail::no_command("increase_mtu"),
-    detail::no_command("optimize_dns"),
 };
 
-// Looks an action up by name; null when there is none. In a constant
-// expression an unknown name is a compile error at the use.
 namespace detail {
 // The index of the named action, or the table's size. An index rather than a
 // pointer: GCC cannot fold a pointer's comparison with null at compile time
@@ -174,12 +217,14 @@ constexpr std::size_t action_index(std::string_view name) {
 }
 }  // namespace detail
 
+// Looks an action up by name; null when there is none.
 constexpr ActionRef find_action(std::string_view name) {
     const std::size_t i = detail::action_index(name);
     return i < kTweakActions.size() ? &kTweakActions[i] : nullptr;
 }
 
-// Like find_action, for names written in the program's own tables.
+// Like find_action, for names written in the program's own tables: it runs
+// at compile time, where an unknown name is a compile error at the use.
 consteval ActionRef action(std::string_view name) {
     const std::size_t i = detail::action_index(name);
     if (i == kTweakActions.size()) throw "unknown tweak action";

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "catalogue.h"
+#include "tweak_table.h"
 
 namespace kro {
 namespace {
@@ -100,6 +101,27 @@ TEST(Catalogue, FortyNineItemsCarryAllFortyEightActions) {
     // The Services and Privacy cards share disable_telemetry under different titles.
     EXPECT_EQ(page_record(Page::services).items[3].command, page_record(Page::privacy).items[0].command);
     EXPECT_NE(page_record(Page::services).items[3].title.en, page_record(Page::privacy).items[0].title.en);
+}
+
+TEST(Catalogue, AChangeIsTitledInTheLanguageAskedFor) {
+    const struct {
+        ActionRef func;
+        std::string_view stored;
+        std::string_view lang;
+        std::string_view expected;
+    } table[] = {
+        // Stored in Turkish, asked for in English, and back.
+        {find_action("disable_location"), "Konumu Kapat", "EN", "Disable Location"},
+        {find_action("disable_location"), "Disable Location", "TR", "Konumu Kapat"},
+        // The action's first card names it, whatever card selected it.
+        {find_action("disable_telemetry"), "anything", "TR",
+         local_item(page_record(Page::services).items[3], "TR").title},
+        // A title nothing knows stays as it was.
+        {nullptr, "Custom", "EN", "Custom"},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(change_title(row.func, row.stored, row.lang), row.expected) << row.stored;
+    }
 }
 
 }  // namespace

@@ -222,8 +222,13 @@ TEST_F(ChangeSetTest, ReportsFailedChangesInOrderOnceEveryCommandHasEnded) {
     click(act("disable_location"), "Konumu Kapat", true);
     click(act("disable_qos"), "QoS'u Kapat", true);
     click(act("create_restore_point"), "Sistem Geri Yükleme", true);
+    click(act("run_sfc_scan"), "SFC Tarama", true);
+    click(act("check_disk"), "Disk Kontrol", true);
     runner.hold = true;
-    runner.exit_status = [](const std::string& cmd) { return cmd.find("HKLM") != std::string::npos ? 1 : 0; };
+    runner.exit_status = [](const std::string& cmd) {
+        if (cmd.find("HKLM") != std::string::npos) return 1;
+        return cmd == "sfc /scannow" ? 2 : 0;
+    };
     runner.fail_to_start.insert(on_cmd("create_restore_point"));
 
     std::optional<std::vector<FailedChange>> report;
@@ -233,12 +238,16 @@ TEST_F(ChangeSetTest, ReportsFailedChangesInOrderOnceEveryCommandHasEnded) {
     std::reverse(runner.held.begin(), runner.held.end());
     runner.release_all();
     ASSERT_TRUE(report);
-    ASSERT_EQ(report->size(), 3u);
+    ASSERT_EQ(report->size(), 4u);
     EXPECT_EQ((*report)[0].entry.desc, "Cortana'yı Kapat");
     EXPECT_EQ((*report)[0].outcome, Outcome::exited(1));
     EXPECT_EQ((*report)[1].entry.desc, "QoS'u Kapat");
+    // The restore point could not start; apply-all went on without it.
     EXPECT_EQ((*report)[2].entry.desc, "Sistem Geri Yükleme");
     EXPECT_FALSE((*report)[2].outcome.started);
+    EXPECT_EQ((*report)[3].entry.desc, "SFC Tarama");
+    EXPECT_EQ((*report)[3].outcome, Outcome::exited(2));
+    EXPECT_EQ(set.applied_count(), 6u);
 }
 
 TEST_F(ChangeSetTest, ReportsNothingFailedWhenEveryCommandSucceeded) {

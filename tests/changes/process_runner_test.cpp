@@ -6,11 +6,14 @@
 #include "run_action.h"
 #include "tweak_table.h"
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
-#include "process.h"
+#include "hidden_process.h"
 #include "process_testing.h"
+#include "stand_ins.h"
 
 namespace kro {
 namespace {
@@ -73,13 +76,17 @@ std::size_t settled_thread_count(ProcessRunner& runner) {
     return count;
 }
 
-TEST(ProcessRunner, EmptyCommandStartsNeitherThreadNorProcess) {
+// An empty command starts nothing, yet reports success before run_cmd
+// returns: an operation waiting for every outcome must still end.
+TEST(ProcessRunner, EmptyCommandStartsNeitherThreadNorProcessAndReportsAtOnce) {
     ProcessRunner runner;
     const ScratchDir dir;
     Catcher<Outcome> empty, gated;
     const std::size_t before = settled_thread_count(runner);
     runner.run_cmd("", empty.callback());
     EXPECT_EQ(thread_count(), before);
+    ASSERT_EQ(empty.calls(), 1u) << "reported before run_cmd returned";
+    EXPECT_EQ(empty.wait(), Outcome::exited(0));
 
     // For contrast, a command held at its gate keeps exactly one worker.
     runner.run_cmd(gate_command(dir.path()), gated.callback());
@@ -87,7 +94,26 @@ TEST(ProcessRunner, EmptyCommandStartsNeitherThreadNorProcess) {
     EXPECT_EQ(thread_count(), before + 1);
     touch(dir / "open");
     ASSERT_EQ(gated.wait(), Outcome::exited(0));
-    EXPECT_EQ(empty.calls(), 0u);
+    EXPECT_EQ(empty.calls(), 1u);
+}
+
+// The same through the change set: an action whose command is empty still
+// lets its apply-all report.
+TEST(ProcessRunner, AnApplyAllWithAnEmptyCommandStillReports) {
+    constexpr TweakAction nothing_to_run{.name = "empty", .kind = ActionKind::one_shot};
+    constexpr TweakAction failing{
+        .name = "failing", .kind = ActionKind::one_shot, .command = kShell.exit_42};
+    ProcessRunner runner;
+    ChangeSet set(runner);
+    set.select_change(&nothing_to_run, "Empty");
+    set.select_change(&failing, "Failing");
+    Catcher<std::vector<FailedChange>> report;
+    set.do_apply(report.callback());
+    const auto failures = report.wait();
+    ASSERT_TRUE(failures.has_value()) << "the apply-all never reported";
+    ASSERT_EQ(failures->size(), 1u);
+    EXPECT_EQ(failures->front().entry.desc, "Failing");
+    EXPECT_EQ(failures->front().outcome, Outcome::exited(42));
 }
 
 TEST(ProcessRunner, FailedStartIsReportedByWorkersAndThrownByLaunch) {
@@ -97,7 +123,10 @@ TEST(ProcessRunner, FailedStartIsReportedByWorkersAndThrownByLaunch) {
     runner.run_reg_command(std::string(kShell.exit_42), true, reg.callback());
     EXPECT_EQ(cmd.wait(), Outcome::not_started());
     EXPECT_EQ(reg.wait(), Outcome::not_started());
-    EXPECT_THROW(runner.launch_hidden(std::string(kShell.exit_42)), std::system_error);
+    Catcher<Outcome> launch;
+    EXPECT_THROW(runner.launch_hidden(std::string(kShell.exit_42), {}, launch.callback()),
+                 std::system_error);
+    EXPECT_EQ(launch.calls(), 0u) << "a launch that threw reports nothing";
 }
 
 // The tweak actions over a runner whose every start fails. The interpreter
@@ -169,14 +198,68 @@ TEST(ProcessRunner, SameCommandTwiceRunsTwice) {
     EXPECT_EQ(second.wait(), Outcome::exited(0));
 }
 
-TEST(ProcessRunner, LaunchHiddenReturnsWithoutWaiting) {
+// The launch returns at once; its outcome comes when the command has ended.
+TEST(ProcessRunner, LaunchHiddenReturnsWithoutWaitingAndReportsTheEnd) {
     ProcessRunner runner;
     const ScratchDir dir;
-    runner.launch_hidden(gate_command(dir.path()));
+    Catcher<Outcome> gated, failing;
+    runner.launch_hidden(gate_command(dir.path()), {}, gated.callback());
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir / "started"); }));
     EXPECT_FALSE(std::filesystem::exists(dir / "done"));
+    EXPECT_EQ(gated.calls(), 0u);
     touch(dir / "open");
-    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(dir / "done"); }));
+    EXPECT_EQ(gated.wait(), Outcome::exited(0));
+    EXPECT_TRUE(std::filesystem::exists(dir / "done"));
+
+    runner.launch_hidden(witness("cmdline 7"), {}, failing.callback());
+    EXPECT_EQ(failing.wait(), Outcome::exited(7));
+}
+
+// The four direct launches of the table, each run as written by a stand-in
+// for its tool, through one apply-all: a non-zero exit lists the change,
+// with its status, in the order of the operation.
+TEST(DirectLaunches, ANonZeroExitIsAFailedChange) {
+    StandIns tools({"powershell", "sfc", "DISM", "chkdsk"});
+    for (const char* tool : {"powershell", "sfc", "DISM", "chkdsk"}) {
+        ASSERT_TRUE(tools.answer_for(tool)) << tool;
+    }
+    const ScopedEnv statuses("KRO_STANDIN_EXIT", "5 sfc;0 chkdsk;2 DISM;1 powershell");
+    ProcessRunner runner;
+    ChangeSet set(runner);
+    set.select_change(find_action("run_sfc_scan"), "SFC Tarama");
+    set.select_change(find_action("check_disk"), "Disk Kontrol");
+    set.select_change(find_action("run_dism_repair"), "DISM Onarım");
+    set.select_change(find_action("create_restore_point"), "Geri Yükleme Noktası");
+    Catcher<std::vector<FailedChange>> report;
+    set.do_apply(report.callback());
+    const auto failures = report.wait();
+    ASSERT_TRUE(failures.has_value());
+    ASSERT_EQ(failures->size(), 3u);
+    EXPECT_EQ((*failures)[0].entry.desc, "SFC Tarama");
+    EXPECT_EQ((*failures)[0].outcome, Outcome::exited(5));
+    EXPECT_EQ((*failures)[1].entry.desc, "DISM Onarım");
+    EXPECT_EQ((*failures)[1].outcome, Outcome::exited(2));
+    EXPECT_EQ((*failures)[2].entry.desc, "Geri Yükleme Noktası");
+    EXPECT_EQ((*failures)[2].outcome, Outcome::exited(1));
+    EXPECT_EQ(tools.log().size(), 4u);
+}
+
+// The disk check asks whether to schedule itself: a stand-in that answers
+// the question by what it reads shows that the launch answers "Y", while the
+// command line stays exactly the table's.
+TEST(DirectLaunches, CheckDiskAnswersYesOnStandardInput) {
+    StandIns tools({"chkdsk"});
+    ASSERT_TRUE(tools.answer_for("chkdsk"));
+    const ScopedEnv asks("KRO_STANDIN_PROMPT", "1");
+    ProcessRunner runner;
+    Catcher<Outcome> answered, unanswered;
+    run_action(*find_action("check_disk"), true, runner, answered.callback());
+    EXPECT_EQ(answered.wait(), Outcome::exited(0));
+    EXPECT_EQ(tools.log(), std::vector<std::string>{R"(chkdsk C: /f <<< Y\r\n)"});
+
+    // The same line with nothing on its standard input goes unanswered.
+    runner.launch_hidden("chkdsk C: /f", {}, unanswered.callback());
+    EXPECT_EQ(unanswered.wait(), Outcome::exited(1));
 }
 
 // A listener that throws must not take the worker (and with it the program)
@@ -194,18 +277,39 @@ TEST(ProcessRunner, ACompletionThatThrowsStaysInsideItsWorker) {
     EXPECT_EQ(after.wait(), Outcome::exited(0));
 }
 
-// The program returns from main while its worker still waits for a command
-// held at a gate: the program ends at once, and the command runs on to its
-// end afterwards.
-TEST(ProcessRunner, ProgramExitAbandonsWorkersAndTheCommandRunsOn) {
+// The program returns from main while its workers still wait for two
+// commands held at a gate, one run and one launched: the program ends at
+// once, and the commands run on to their end afterwards.
+TEST(ProcessRunner, ProgramExitAbandonsWorkersAndTheCommandsRunOn) {
     const ScratchDir dir;
     const platform::Captured child = platform::run_captured(
         quoted(own_dir() / exe("kro_runner_exit_child")) + " " + quoted(dir.path()));
     ASSERT_EQ(child.exit_status, 0) << child.err;
-    EXPECT_TRUE(std::filesystem::exists(dir / "started"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "done"));
-    touch(dir / "open");
-    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(dir / "done"); }));
+    for (const char* held : {"run", "launched"}) {
+        EXPECT_TRUE(std::filesystem::exists(dir / held / "started")) << held;
+        EXPECT_FALSE(std::filesystem::exists(dir / held / "done")) << held;
+        touch(dir / held / "open");
+    }
+    for (const char* held : {"run", "launched"}) {
+        EXPECT_TRUE(eventually([&] { return std::filesystem::exists(dir / held / "done"); }))
+            << held;
+    }
+}
+
+// While the program's statics are destroyed at exit, a worker may still start
+// a command, so everything a start needs must outlive that destruction. The
+// child starts one from a handler that runs after it; the command must run
+// and report its status.
+TEST(ProcessRunner, ACommandStartedAfterStaticDestructionStillRuns) {
+    const ScratchDir dir;
+    const platform::Captured child = platform::run_captured(
+        quoted(own_dir() / exe("kro_runner_exit_child")) + " " + quoted(dir.path()));
+    ASSERT_EQ(child.exit_status, 0) << child.err;
+    std::ifstream file(dir / "at-exit.txt", std::ios::binary);
+    std::string said;
+    std::getline(file, said);
+    EXPECT_EQ(said, "status 7");
+    for (const char* held : {"run", "launched"}) touch(dir / held / "open");
 }
 
 }  // namespace

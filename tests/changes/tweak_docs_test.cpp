@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tweak_docs.h"
+#include "tweak_table.h"
 
 namespace kro {
 namespace {
@@ -21,6 +22,21 @@ TEST(TweakDocs, ListingHasOneTabSeparatedLinePerAction) {
                                          "/hibernate on\n"),
               std::string::npos);
     EXPECT_NE(tweak_table_listing().find("check_disk\tdirect\tchkdsk C: /f\t\n"), std::string::npos);
+}
+
+// A note under a name the table no longer has would silently vanish.
+TEST(TweakDocs, EveryNoteBelongsToAnActionAndIsShown) {
+    const std::string markdown = tweak_reference_markdown();
+    ASSERT_FALSE(noted_actions().empty());
+    for (const std::string_view name : noted_actions()) {
+        EXPECT_NE(find_action(name), nullptr) << name;
+    }
+    // The one card that starts nothing says why, under its own heading.
+    const std::size_t mtu = markdown.find("Action `increase_mtu`, no command.");
+    ASSERT_NE(mtu, std::string::npos);
+    EXPECT_NE(markdown.find(
+                  "Nothing is started, on purpose: Windows' Ethernet default of 1500 bytes", mtu),
+              std::string::npos);
 }
 
 TEST(TweakDocs, CommittedReferenceIsCurrent) {

@@ -95,7 +95,9 @@ const Expected kExpected[] = {
     {"reset_network", "one-shot", "run_cmd", "ipconfig /flushdns && ipconfig /release && ipconfig /renew", ""},
     {"repair_windows_store", "one-shot", "run_cmd", "wsreset.exe", ""},
     {"clean_temp_files", "one-shot", "run_cmd", R"(del /q /f /s "%TEMP%\*")", ""},
-    {"clean_recycle_bin", "one-shot", "run_cmd", R"(powershell -command "Clear-RecycleBin -Force")", ""},
+    {"clean_recycle_bin", "one-shot", "run_cmd",
+     R"(powershell -command "Clear-RecycleBin -Force -ErrorAction SilentlyContinue; if ((New-Object -ComObject Shell.Application).Namespace(10).Items().Count) { exit 1 }")",
+     ""},
     {"clean_prefetch", "one-shot", "run_cmd", R"(del /q /f /s C:\Windows\Prefetch\*)", ""},
     {"clean_dns_cache", "one-shot", "run_cmd", "ipconfig /flushdns", ""},
     {"clean_event_logs", "one-shot", "run_cmd", "wevtutil cl System && wevtutil cl Application", ""},
@@ -109,14 +111,28 @@ const Expected kExpected[] = {
     {"run_sfc_scan", "direct", "launch_hidden", "sfc /scannow", ""},
     {"run_dism_repair", "direct", "launch_hidden", "DISM /Online /Cleanup-Image /RestoreHealth", ""},
     {"check_disk", "direct", "launch_hidden", "chkdsk C: /f", ""},
-    {"disable_windows_search", "none", "", "", ""},
-    {"disable_superfetch", "none", "", "", ""},
-    {"disable_print_spooler", "none", "", "", ""},
-    {"disable_telemetry", "none", "", "", ""},
-    {"fix_windows_update", "none", "", "", ""},
-    {"disable_nagle", "none", "", "", ""},
+    {"disable_windows_search", "two-way", "run_cmd",
+     R"(sc config WSearch start= disabled & if not errorlevel 1 (sc stop WSearch >nul 2>&1 & exit /b 0))",
+     R"(sc config WSearch start= delayed-auto & if not errorlevel 1 (sc start WSearch >nul 2>&1 & exit /b 0))"},
+    {"disable_superfetch", "two-way", "run_cmd",
+     R"(sc config SysMain start= disabled & if not errorlevel 1 (sc stop SysMain >nul 2>&1 & exit /b 0))",
+     R"(sc config SysMain start= auto & if not errorlevel 1 (sc start SysMain >nul 2>&1 & exit /b 0))"},
+    {"disable_print_spooler", "two-way", "run_cmd",
+     R"(sc config Spooler start= disabled & if not errorlevel 1 (sc stop Spooler >nul 2>&1 & exit /b 0))",
+     R"(sc config Spooler start= auto & if not errorlevel 1 (sc start Spooler >nul 2>&1 & exit /b 0))"},
+    {"disable_telemetry", "two-way", "run_cmd",
+     R"(sc config DiagTrack start= disabled & if not errorlevel 1 (sc stop DiagTrack >nul 2>&1 & reg add "HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry /t REG_DWORD /d 0 /f))",
+     R"(sc config DiagTrack start= auto & if not errorlevel 1 (sc start DiagTrack >nul 2>&1 & reg delete "HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry /f))"},
+    {"disable_nagle", "two-way", "run_cmd",
+     R"(reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces" >nul & (if errorlevel 1 exit /b 1) & for /f "tokens=8 delims=\" %i in ('reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces"') do (reg add "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency /t REG_DWORD /d 1 /f & (if errorlevel 1 exit /b 1) & reg add "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay /t REG_DWORD /d 1 /f & (if errorlevel 1 exit /b 1)))",
+     R"((for /f "tokens=8 delims=\" %i in ('reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces"') do (reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency >nul 2>&1 & (if not errorlevel 1 (reg delete "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency /f & if errorlevel 1 exit /b 1)) & reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay >nul 2>&1 & (if not errorlevel 1 (reg delete "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay /f & if errorlevel 1 exit /b 1)))) & exit /b 0)"},
+    {"fix_windows_update", "one-shot", "run_cmd",
+     R"(net stop wuauserv & net stop bits & net stop cryptsvc & (if exist "%SystemRoot%\SoftwareDistribution\" ((if exist "%SystemRoot%\SoftwareDistribution.kro-old\" rd /s /q "%SystemRoot%\SoftwareDistribution.kro-old") & ren "%SystemRoot%\SoftwareDistribution" SoftwareDistribution.kro-old & (if not exist "%SystemRoot%\SoftwareDistribution\" (net start cryptsvc & net start bits & net start wuauserv & exit /b 0)))) & net start cryptsvc & net start bits & net start wuauserv & exit /b 1)",
+     ""},
+    {"optimize_dns", "registry", "run_reg_command",
+     R"(reg add "HKLM\SYSTEM\CurrentControlSet\Services\Dnscache\Parameters" /v MaxNegativeCacheTtl /t REG_DWORD /d 0 /f)",
+     R"(reg delete "HKLM\SYSTEM\CurrentControlSet\Services\Dnscache\Parameters" /v MaxNegativeCacheTtl /f)"},
     {"increase_mtu", "none", "", "", ""},
-    {"optimize_dns", "none", "", "", ""},
 };
 
 std::vector<test::RecordingRunner::Call> calls_of(std::string_view name, bool e) {
@@ -137,11 +153,11 @@ TEST(TweakTable, HoldsExactlyTheFortyEightActionsByName) {
 TEST(TweakTable, KindsAreDistributedAsDesigned) {
     std::map<std::string_view, int> per_kind;
     for (const TweakAction& a : kTweakActions) ++per_kind[kind_name(a.kind)];
-    EXPECT_EQ(per_kind["registry"], 22);
-    EXPECT_EQ(per_kind["two-way"], 3);
-    EXPECT_EQ(per_kind["one-shot"], 11);
+    EXPECT_EQ(per_kind["registry"], 23);
+    EXPECT_EQ(per_kind["two-way"], 8);
+    EXPECT_EQ(per_kind["one-shot"], 12);
     EXPECT_EQ(per_kind["direct"], 4);
-    EXPECT_EQ(per_kind["none"], 8);
+    EXPECT_EQ(per_kind["none"], 1);
 }
 
 class EveryAction : public testing::TestWithParam<Expected> {};
@@ -231,16 +247,49 @@ TEST(RunAction, AWorkerThatCannotBeCreatedPassesTheFailureOn) {
     EXPECT_THROW(run_action(*a, true, runner), std::runtime_error);
 }
 
-TEST(RunAction, ReportsAtOnceWhereNothingIsWaitedFor) {
-    for (std::string_view name : {"disable_telemetry", "check_disk", "clean_prefetch"}) {
+TEST(RunAction, ReportsAtOnceWhereNothingIsStarted) {
+    const std::pair<std::string_view, bool> calls[] = {
+        {"increase_mtu", true}, {"clean_prefetch", false}, {"check_disk", false}};
+    for (const auto& [name, e] : calls) {
         test::RecordingRunner runner;
+        runner.hold = true;
         std::vector<Outcome> seen;
-        // clean_prefetch on false starts nothing; the others start nothing to wait for.
-        run_action(*find_action(name), name != "clean_prefetch", runner,
-                   [&](Outcome o) { seen.push_back(o); });
+        run_action(*find_action(name), e, runner, [&](Outcome o) { seen.push_back(o); });
+        EXPECT_TRUE(runner.calls.empty()) << name;
         ASSERT_EQ(seen.size(), 1u) << name;
         EXPECT_TRUE(seen[0].ok()) << name;
     }
+}
+
+// A direct launch is no longer taken for a success: its outcome is what the
+// runner reports once the command has ended.
+TEST(RunAction, DirectLaunchesReportTheEndOfTheirCommand) {
+    for (std::string_view name : {"create_restore_point", "run_sfc_scan", "run_dism_repair", "check_disk"}) {
+        test::RecordingRunner runner;
+        runner.hold = true;
+        runner.exit_status = [](const std::string&) { return 3; };
+        std::vector<Outcome> seen;
+        run_action(*find_action(name), true, runner, [&](Outcome o) { seen.push_back(o); });
+        EXPECT_TRUE(seen.empty()) << name << " reported before its command ended";
+        runner.release_all();
+        ASSERT_EQ(seen.size(), 1u) << name;
+        EXPECT_EQ(seen[0], Outcome::exited(3)) << name;
+    }
+}
+
+// Only the disk check gets an answer on its standard input: "Y" and a line
+// end, with its command line left exactly as it is.
+TEST(RunAction, OnlyTheDiskCheckIsGivenInput) {
+    for (const TweakAction& a : kTweakActions) {
+        for (const bool e : {true, false}) {
+            for (const auto& call : calls_of(a.name, e)) {
+                const bool answers = a.name == "check_disk" && e;
+                EXPECT_EQ(call.input, answers ? "Y\r\n" : "") << a.name;
+            }
+        }
+    }
+    EXPECT_EQ(calls_of("check_disk", true),
+              (std::vector<test::RecordingRunner::Call>{{"launch_hidden", "chkdsk C: /f", true, "Y\r\n"}}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "process.h"
+#include "hidden_process.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "process_testing.h"
+#include "stand_ins.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -117,33 +118,56 @@ TEST(RunHidden, ASinkThatThrowsIsReportedAfterTheCommandEnded) {
 TEST(StartFailure, ReachesTheCaller) {
     EXPECT_THROW((void)run_hidden(kShell.exit_42, {}, kShell.missing_interpreter),
                  std::system_error);
-    EXPECT_THROW(launch_detached(kShell.exit_42, kShell.missing_interpreter), std::system_error);
+    EXPECT_THROW((void)start_hidden(kShell.exit_42, {}, kShell.missing_interpreter),
+                 std::system_error);
+    const std::string too_long(kMaxInput + 1, 'x');
+    EXPECT_THROW((void)start_hidden(kShell.exit_42, too_long), std::length_error);
 }
 
-// The gate holds the command until we open it, so a launch that waited for
+// The gate holds the command until we open it, so a start that waited for
 // its command would never return.
-TEST(LaunchDetached, ReturnsWhileTheCommandRunsOn) {
+TEST(StartHidden, ReturnsWhileTheCommandRunsOnAndWaitSeesItsEnd) {
     const ScratchDir dir;
-    launch_detached(gate_command(dir.path()));
+    Process process = start_hidden(gate_command(dir.path()));
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir / "started"); }));
     EXPECT_FALSE(std::filesystem::exists(dir / "done"));
     touch(dir / "open");
-    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(dir / "done"); }));
+    EXPECT_EQ(process.wait(), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "done"));
+    EXPECT_EQ(process.wait(), -1) << "a process is waited for once";
+    EXPECT_EQ(Process().wait(), -1);
+}
+
+TEST_P(ExitStatus, ComesBackFromAStartedProcess) {
+    EXPECT_EQ(start_hidden(GetParam().command).wait(), GetParam().status);
+}
+
+// Its output goes nowhere: nobody reads it, and it never blocks on a full pipe.
+TEST(StartHidden, OutputGoesToTheNullDevice) {
+    EXPECT_EQ(start_hidden(witness("spew 30000000 3")).wait(), 3);
+}
+
+// A stand-in logs what it read on its standard input.
+TEST(StartHidden, InputIsAllOfStandardInput) {
+    StandIns tools({"kro_reader"});
+    ASSERT_TRUE(tools.answer_for("kro_reader"));
+    const std::string longest(kMaxInput, 'x');
+    EXPECT_EQ(start_hidden("kro_reader answer", "Y\r\n").wait(), 0);
+    EXPECT_EQ(start_hidden("kro_reader nothing").wait(), 0);
+    EXPECT_EQ(start_hidden("kro_reader longest", longest).wait(), 0);
+    EXPECT_EQ(tools.log(),
+              (std::vector<std::string>{"kro_reader answer <<< Y\\r\\n", "kro_reader nothing",
+                                        "kro_reader longest <<< " + longest}));
 }
 
 #ifndef _WIN32
-// Every process we start is reaped: by us after run_hidden, by init after a
-// launch (its parent is gone at once).
+// Every process we start and wait for is reaped.
 TEST(Posix, NoChildIsLeftBehind) {
-    const ScratchDir dir;
     EXPECT_EQ(run_captured("true").exit_status, 0);
-    launch_detached(gate_command(dir.path()));
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir / "started"); }));
+    EXPECT_EQ(start_hidden("exit 3").wait(), 3);
     errno = 0;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
-    touch(dir / "open");
-    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(dir / "done"); }));
 }
 
 TEST(Posix, KilledCommandReportsTheSignalLikeTheShell) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -190,28 +191,35 @@ inline std::size_t thread_count() {
 #endif
 }
 
-// Sets an environment variable of this process for as long as it lives.
+// Sets an environment variable of this process for as long as it lives,
+// then gives it back its earlier value (or none).
 class ScopedEnv {
   public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
-#ifdef _WIN32
-        SetEnvironmentVariableA(name, value);
-#else
-        setenv(name, value, 1);
-#endif
+        if (const char* old = std::getenv(name)) previous_ = old;
+        set(value);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
-    ~ScopedEnv() {
+    ~ScopedEnv() { set(previous_ ? previous_->c_str() : nullptr); }
+
+  private:
+    void set(const char* value) {
 #ifdef _WIN32
-        SetEnvironmentVariableA(name_.c_str(), nullptr);
+        SetEnvironmentVariableA(name_.c_str(), value);
+        // The C runtime's copy, which getenv reads, follows only _putenv.
+        _putenv_s(name_.c_str(), value != nullptr ? value : "");
 #else
-        unsetenv(name_.c_str());
+        if (value != nullptr) {
+            setenv(name_.c_str(), value, 1);
+        } else {
+            unsetenv(name_.c_str());
+        }
 #endif
     }
 
-  private:
     std::string name_;
+    std::optional<std::string> previous_;
 };
 
 // What the platform's interpreter says for a few fixed cases.

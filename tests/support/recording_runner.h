@@ -11,15 +11,17 @@
 namespace kro::test {
 
 // A runner that starts nothing: it records every call and, unless told to
-// hold them, reports each command's outcome at once. Commands named in
-// `fail_to_start` throw like a worker or process that cannot be created;
-// commands mapped in `exit_status` report that status.
+// hold them, reports each command's outcome at once (an empty run_cmd
+// success, as the real runner does). Commands named in `fail_to_start` throw
+// like a worker or process that cannot be created; commands mapped in
+// `exit_status` report that status.
 class RecordingRunner : public CommandRunner {
   public:
     struct Call {
         std::string op;  // "run_cmd", "run_reg_command" or "launch_hidden"
         std::string command;
         bool enable = true;
+        std::string input{};  // what a launch gets on its standard input
         bool operator==(const Call&) const = default;
     };
 
@@ -30,15 +32,18 @@ class RecordingRunner : public CommandRunner {
     std::vector<std::pair<Completion, Outcome>> held;
 
     void run_cmd(const std::string& cmd, Completion done) override {
-        if (cmd.empty()) return;
-        start("run_cmd", cmd, true, std::move(done));
+        if (cmd.empty()) {
+            if (done) done(Outcome::exited(0));
+            return;
+        }
+        start({"run_cmd", cmd}, std::move(done));
     }
     void run_reg_command(const std::string& command, bool enable, Completion done) override {
-        start("run_reg_command", command, enable, std::move(done));
+        start({"run_reg_command", command, enable}, std::move(done));
     }
-    void launch_hidden(const std::string& command) override {
-        if (fail_to_start.count(command) != 0) throw std::runtime_error("cannot start: " + command);
-        calls.push_back({"launch_hidden", command, true});
+    void launch_hidden(const std::string& command, const std::string& input,
+                       Completion done) override {
+        start({"launch_hidden", command, true, input}, std::move(done));
     }
 
     void release_all() {
@@ -56,11 +61,11 @@ class RecordingRunner : public CommandRunner {
     }
 
   private:
-    void start(const char* op, const std::string& command, bool enable, Completion done) {
-        if (fail_to_start.count(command) != 0)
-            throw std::runtime_error("no worker for: " + command);
-        calls.push_back({op, command, enable});
-        const Outcome outcome = Outcome::exited(exit_status(command));
+    void start(Call call, Completion done) {
+        if (fail_to_start.count(call.command) != 0)
+            throw std::runtime_error("cannot start: " + call.command);
+        const Outcome outcome = Outcome::exited(exit_status(call.command));
+        calls.push_back(std::move(call));
         if (hold) {
             held.emplace_back(std::move(done), outcome);
         } else if (done) {

@@ -12,12 +12,23 @@
 // On Windows the command line is GetCommandLineW (what CreateProcess got);
 // elsewhere the arguments, one per line. With KRO_WITNESS_OUT set, the
 // command line also goes to that file.
+//
+// Copied under another name (sc, net, chkdsk), it stands in for the system
+// tool of that name, so that a command line can run without touching the
+// system. It reads its standard input to the end and appends one line to the
+// file KRO_STANDIN_LOG names: its name and arguments, separated by blanks,
+// and " <<< " with what it read (\r and \n written as such) if anything.
+// Its exit status is the first entry of KRO_STANDIN_EXIT ("<status> <start
+// of a line>;...") whose text starts that line; otherwise, with
+// KRO_STANDIN_PROMPT set, it answers a yes/no question: 0 when the first
+// line it read is "Y", 1 for anything else or nothing; otherwise 0.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -89,6 +100,72 @@ int gate(const char* started, const char* open, const char* done) {
     return 0;
 }
 
+std::filesystem::path own_path() {
+#ifdef _WIN32
+    std::wstring buffer(32768, L'\0');
+    buffer.resize(GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size())));
+    return buffer;
+#else
+    return std::filesystem::read_symlink("/proc/self/exe");
+#endif
+}
+
+std::string read_all(std::FILE* f) {
+    std::string text;
+    std::vector<char> buffer(4096);
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) text.append(buffer.data(), n);
+    return text;
+}
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The first entry of `table` ("<status> <start of a line>", separated by
+// ';') whose text starts `line`.
+std::optional<int> listed_status(std::string_view table, std::string_view line) {
+    while (!table.empty()) {
+        const std::size_t end = std::min(table.find(';'), table.size());
+        const std::string_view entry = table.substr(0, end);
+        table.remove_prefix(std::min(end + 1, table.size()));
+        const std::size_t blank = entry.find(' ');
+        if (blank == std::string_view::npos) continue;
+        if (line.starts_with(entry.substr(blank + 1))) {
+            return std::atoi(std::string(entry.substr(0, blank)).c_str());
+        }
+    }
+    return std::nullopt;
+}
+
+int stand_in(const std::string& name, int argc, char** argv) {
+    const std::string input = read_all(stdin);
+    std::string line = name;
+    for (int i = 1; i < argc; ++i) line += std::string(" ") + argv[i];
+    if (const char* log = std::getenv("KRO_STANDIN_LOG")) {
+        std::ofstream(log, std::ios::binary | std::ios::app)
+            << line << (input.empty() ? "" : " <<< " + escaped(input)) << "\n";
+    }
+    if (const char* table = std::getenv("KRO_STANDIN_EXIT")) {
+        if (const std::optional<int> status = listed_status(table, line)) return *status;
+    }
+    if (std::getenv("KRO_STANDIN_PROMPT") != nullptr) {
+        const std::string answer = input.substr(0, input.find_first_of("\r\n"));
+        return answer == "Y" ? 0 : 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +174,9 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
+    if (const std::string name = own_path().stem().string(); name != "kro witness") {
+        return stand_in(name, argc, argv);
+    }
     const std::string_view mode = argc > 1 ? argv[1] : "";
     if (mode == "cmdline" || mode == "/d" || mode == "-c") {
         const std::string line = own_command_line(argc, argv) + "\n";

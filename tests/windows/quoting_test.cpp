@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "process.h"
+#include "hidden_process.h"
 #include "process_runner.h"
 #include "process_testing.h"
 

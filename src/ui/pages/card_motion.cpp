@@ -36,14 +36,14 @@ bool dim_step(double& t) {
     return t > 0.0;
 }
 
-std::string title_colour(double level) {
+Rgb title_colour(double level) {
     const int rg = static_cast<int>(216 + 39 * level);
-    return colour_hex(rg, rg, static_cast<int>(232 + 23 * level));
+    return {rg, rg, static_cast<int>(232 + 23 * level)};
 }
 
-std::string description_colour(double level) {
+Rgb description_colour(double level) {
     const int d = static_cast<int>(58 + 48 * level);
-    return colour_hex(d, d, d + 16);
+    return {d, d, d + 16};
 }
 
 }  // namespace kro::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "palette.h"
 
 // The option card's motions as plain steps: the toggle's spring, the accent
 // bar's approach and the text glow. Widgets keep the state and call these on
@@ -43,8 +43,8 @@ bool bar_step(BarState& b);
 bool glow_step(double& t);
 bool dim_step(double& t);
 
-// Label colours for a glow level, as "#rrggbb".
-[[nodiscard]] std::string title_colour(double level);
-[[nodiscard]] std::string description_colour(double level);
+// Label colours for a glow level.
+[[nodiscard]] Rgb title_colour(double level);
+[[nodiscard]] Rgb description_colour(double level);
 
 }  // namespace kro::ui

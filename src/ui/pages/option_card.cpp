@@ -7,10 +7,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "change_set.h"
 #include "fonts.h"
 #include "surface.h"
-#include "tick_loop.h"
+#include "ui_model.h"
 
 namespace kro::ui {
 
@@ -23,13 +22,18 @@ constexpr double kBarLit = 5.0;
 constexpr int kDescriptionWrap = 480;
 constexpr int kOnBarRedrawMs = 50;
 
-constexpr Rgb kInnerTrackOff{0x11, 0x11, 0x16};
-constexpr Rgb kKnob = WHITE;
-constexpr Rgb kKnobShadow{0x00, 0x00, 0x00};
-constexpr Rgb kKnobHighlight{0xf0, 0xf0, 0xf0};
-constexpr Rgb kBorderHoverOn{0x1a, 0x2a, 0x3a};
-constexpr Rgb kBorderHoverOff{0x22, 0x22, 0x26};
-constexpr Rgb kBackgroundHoverOn{0x0e, 0x14, 0x18};
+// The toggle is drawn on every spring step: its colours are made once.
+const QColor& track_colour(bool on) {
+    static const QColor lit = qcolor(ACCENT);
+    static const QColor off = qcolor(TOGGLE_OFF);
+    return on ? lit : off;
+}
+const QColor& inner_track_colour(bool on) {
+    static const QColor lit = qcolor(ACCENT_DIM);
+    static const QColor off = qcolor(TRACK_OFF_INNER);
+    return on ? lit : off;
+}
+constexpr Rgb kBorderHoverOn = STEEL;
 
 QRectF box(double left, double top, double right, double bottom) {
     return QRectF(QPointF(left, top), QPointF(right, bottom));
@@ -86,8 +90,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const bool on = drawn_.on;
-    const QColor outer = qcolor(on ? ACCENT : TOGGLE_OFF);
-    const QColor inner = qcolor(on ? ACCENT_DIM : kInnerTrackOff);
+    const QColor& outer = track_colour(on);
+    const QColor& inner = inner_track_colour(on);
     const auto oval = [&p](QRectF r, const QColor& c) {
         p.setBrush(c);
         p.drawEllipse(r);
@@ -101,9 +105,12 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     oval(box(26, 2, 50, 26), inner);
     rectangle(box(14, 2, 38, 26), inner);
     const int x = knob_x(drawn_.pos);
-    oval(box(x + 2, 5, x + 24, 27), qcolor(kKnobShadow));
-    oval(box(x, 3, x + 22, 25), qcolor(kKnob));
-    oval(box(x + 5, 7, x + 13, 15), qcolor(kKnobHighlight));
+    static const QColor shadow = qcolor(BLACK);
+    static const QColor knob = qcolor(WHITE);
+    static const QColor highlight = qcolor(KNOB_HIGHLIGHT);
+    oval(box(x + 2, 5, x + 24, 27), shadow);
+    oval(box(x, 3, x + 22, 25), knob);
+    oval(box(x + 5, 7, x + 13, 15), highlight);
 }
 
 void ToggleSwitch::mousePressEvent(QMouseEvent* event) {
@@ -115,13 +122,17 @@ void ToggleSwitch::mousePressEvent(QMouseEvent* event) {
 
 // ---- option card -------------------------------------------------------------
 
-OptionCard::OptionCard(QWidget* parent, CardHost host, const QString& title,
+OptionCard::OptionCard(QWidget* parent, UiModel& model, const QString& title,
                        const QString& description, ActionRef command)
     : QWidget(parent),
-      host_(std::move(host)),
+      model_(model),
       title_(title),
       command_(command),
-      cmd_key_(kro::cmd_key(command, title.toStdString())) {
+      cmd_key_(kro::cmd_key(command, title.toStdString())),
+      spring_loop_(this, [this] { return spring_tick(); }, "card_spring"),
+      bar_loop_(this, [this] { return bar_tick(); }, "card_bar"),
+      glow_loop_(this, [this] { return glow_tick(); }, "card_glow"),
+      dim_loop_(this, [this] { return dim_tick(); }, "card_dim") {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(36, 5, 36, 5);
 
@@ -145,7 +156,9 @@ OptionCard::OptionCard(QWidget* parent, CardHost host, const QString& title,
 
     auto* text_frame = new QWidget(card_);
     auto* text = new QVBoxLayout(text_frame);
-    text->setContentsMargins(18, 14, 18, 14);
+    // No padding below: a description longer than the card is cut at the
+    // card's own lower edge, as the frame's fixed height cuts it.
+    text->setContentsMargins(18, 14, 18, 0);
     text->setSpacing(0);
     title_lbl_ = new QLabel(title, text_frame);
     title_lbl_->setTextFormat(Qt::PlainText);
@@ -172,23 +185,14 @@ OptionCard::OptionCard(QWidget* parent, CardHost host, const QString& title,
     toggle_row->addWidget(tc_);
     row->addWidget(toggle_frame);
 
-    spring_loop_ = new TickLoop(
-        tc_, [this] { return spring_tick(); }, "card_spring");
-    bar_loop_ = new TickLoop(
-        bar_cv_, [this] { return bar_tick(); }, "card_bar");
-    glow_loop_ = new TickLoop(
-        card_, [this] { return glow_tick(); }, "card_glow");
-    dim_loop_ = new TickLoop(
-        card_, [this] { return dim_tick(); }, "card_dim");
-
-    if (host_.changes.remembered_state(cmd_key_)) {
+    if (model_.remembered_state(cmd_key_)) {
         state_ = {true, 1.0, 0.0};
         set_border(ACCENT_DIM);
         bar_col_ = ACCENT;
         bar_st_ = {kBarLit, kBarLit};
         // The bar drawn above keeps the idle look until this redraw: the
         // approach is already at its target, so its one step just draws.
-        bar_loop_->start(kOnBarRedrawMs);
+        bar_loop_.start(kOnBarRedrawMs);
     }
     tc_->draw(state_);
     card_->installEventFilter(this);
@@ -209,14 +213,14 @@ void OptionCard::_set_bg(Rgb c) {
 }
 
 void OptionCard::set_text_colours() {
-    set_text_colour(title_lbl_, parse_hex(title_colour(glow_t_)));
-    set_text_colour(desc_lbl_, parse_hex(description_colour(glow_t_)));
+    set_text_colour(title_lbl_, title_colour(glow_t_));
+    set_text_colour(desc_lbl_, description_colour(glow_t_));
 }
 
 void OptionCard::start_bar(Rgb colour, double target) {
     bar_col_ = colour;
     bar_st_.tgt = target;
-    bar_loop_->start();
+    bar_loop_.start();
 }
 
 std::optional<int> OptionCard::spring_tick() {
@@ -252,15 +256,9 @@ void OptionCard::toggle_click() {
     state_.on = !state_.on;
     // One motion per toggle: the new one carries on from the current pos and vel.
     spring_target_ = state_.on ? 1.0 : 0.0;
-    spring_loop_->start();
-    host_.changes.remember(cmd_key_, state_.on);
-    const std::string title = title_.toStdString();
-    if (state_.on) {
-        host_.changes.select_change(command_, title);
-    } else {
-        host_.changes.withdraw_change(command_, title);
-    }
-    if (host_.update_button_states) host_.update_button_states();
+    spring_loop_.start();
+    // The model selects or withdraws the change; the bottom bar hears of it.
+    model_.switch_card(command_, title_.toStdString(), state_.on);
     if (state_.on) {
         set_border(ACCENT_DIM);
         start_bar(ACCENT, kBarLit);
@@ -271,11 +269,11 @@ void OptionCard::toggle_click() {
 }
 
 void OptionCard::on_enter() {
-    set_border(state_.on ? kBorderHoverOn : kBorderHoverOff);
-    _set_bg(state_.on ? kBackgroundHoverOn : CARD_HOVER);
+    set_border(state_.on ? kBorderHoverOn : CARD_BORDER_HOVER);
+    _set_bg(state_.on ? CARD_HOVER_ON : CARD_HOVER);
     if (!state_.on) start_bar(ACCENT_DIM, kBarLit);
     going_ = true;
-    glow_loop_->start();
+    glow_loop_.start();
 }
 
 void OptionCard::on_leave() {
@@ -283,7 +281,7 @@ void OptionCard::on_leave() {
     _set_bg(CARD_BG);
     if (!state_.on) start_bar(CARD_BG, kBarIdle);
     going_ = false;
-    dim_loop_->start();
+    dim_loop_.start();
 }
 
 bool OptionCard::eventFilter(QObject* watched, QEvent* event) {

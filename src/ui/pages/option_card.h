@@ -6,19 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "animation.h"
 #include "card_motion.h"
 #include "palette.h"
 #include "tweak_action.h"
 
 class QLabel;
 
-namespace kro {
-class ChangeSet;
-}
-
 namespace kro::ui {
 
-class TickLoop;
+class UiModel;
 
 // The thin bar at a card's left edge.
 class AccentBar final : public QWidget {
@@ -64,12 +61,6 @@ class ToggleSwitch final : public QWidget {
     Rgb background_;
 };
 
-// What a card needs from the window: the change set and the bar refresh.
-struct CardHost {
-    ChangeSet& changes;
-    std::function<void()> update_button_states;
-};
-
 // One option of a page: title, description and a toggle that selects or
 // withdraws the option's change. It shows the state remembered for its key,
 // so every card of the same action looks the same.
@@ -77,7 +68,7 @@ class OptionCard final : public QWidget {
     Q_OBJECT
 
   public:
-    OptionCard(QWidget* parent, CardHost host, const QString& title, const QString& description,
+    OptionCard(QWidget* parent, UiModel& model, const QString& title, const QString& description,
                ActionRef command);
 
     void toggle_click();
@@ -96,10 +87,10 @@ class OptionCard final : public QWidget {
     [[nodiscard]] QWidget* card_frame() const { return card_; }
     [[nodiscard]] QLabel* title_label() const { return title_lbl_; }
     [[nodiscard]] QLabel* description_label() const { return desc_lbl_; }
-    [[nodiscard]] TickLoop* spring_loop() const { return spring_loop_; }
-    [[nodiscard]] TickLoop* bar_loop() const { return bar_loop_; }
-    [[nodiscard]] TickLoop* glow_loop() const { return glow_loop_; }
-    [[nodiscard]] TickLoop* dim_loop() const { return dim_loop_; }
+    [[nodiscard]] Animation& spring_loop() { return spring_loop_; }
+    [[nodiscard]] Animation& bar_loop() { return bar_loop_; }
+    [[nodiscard]] Animation& glow_loop() { return glow_loop_; }
+    [[nodiscard]] Animation& dim_loop() { return dim_loop_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,7 +105,7 @@ class OptionCard final : public QWidget {
     std::optional<int> glow_tick();
     std::optional<int> dim_tick();
 
-    CardHost host_;
+    UiModel& model_;
     QString title_;
     ActionRef command_;
     std::string cmd_key_;
@@ -134,10 +125,10 @@ class OptionCard final : public QWidget {
     QLabel* title_lbl_;
     QLabel* desc_lbl_;
     ToggleSwitch* tc_;
-    TickLoop* spring_loop_;
-    TickLoop* bar_loop_;
-    TickLoop* glow_loop_;
-    TickLoop* dim_loop_;
+    Animation spring_loop_;
+    Animation bar_loop_;
+    Animation glow_loop_;
+    Animation dim_loop_;
 };
 
 }  // namespace kro::ui

@@ -8,7 +8,6 @@
 #include "fonts.h"
 #include "palette.h"
 #include "surface.h"
-#include "tick_loop.h"
 
 namespace kro::ui {
 
@@ -18,7 +17,7 @@ constexpr int kRowStart = 4;
 constexpr int kCentreLine = 28;
 constexpr double kRadius = 40;
 constexpr double kWhiteAbove = 0.7;
-constexpr Rgb kTitleBase{0x88, 0x88, 0x98};
+constexpr Rgb kTitleBase = TITLE_GREY;
 }  // namespace
 
 SweepText HeaderTitle::sweep_text(const QString& title) {
@@ -35,11 +34,10 @@ HeaderTitle::HeaderTitle(const QString& title, QWidget* parent)
     : QWidget(parent),
       text_(sweep_text(title)),
       glyphs_(ui_font(26)),
-      loop_(new TickLoop(
-          this, [this] { return tick(); }, "header_title")) {
+      loop_(this, [this] { return tick(); }, "header_title") {
     setFixedSize(kWidth, kHeight);
     fill_background(this, BG);
-    loop_->start();
+    loop_.start();
 }
 
 std::optional<int> HeaderTitle::tick() {
@@ -75,8 +73,8 @@ GlowLine HeaderSeparator::glow_line(int w) {
     line.y0 = 0;
     line.y1 = 1;
     line.base = SEP_COLOR;
-    line.segments = {{80, parse_hex("#1a000e")},
-                     {50, parse_hex("#5a0028")},
+    line.segments = {{80, SEP_GLOW_OUTER},
+                     {50, SEP_GLOW_MIDDLE},
                      {22, ACCENT_DIM},
                      {8, ACCENT},
                      {3, WHITE}};
@@ -86,13 +84,12 @@ GlowLine HeaderSeparator::glow_line(int w) {
 HeaderSeparator::HeaderSeparator(QWidget* parent)
     : QWidget(parent),
       line_(glow_line(0)),
-      loop_(new TickLoop(
-          this, [this] { return tick(); }, "header_separator")) {
+      loop_(this, [this] { return tick(); }, "header_separator") {
     setFixedHeight(2);
     setMinimumWidth(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     fill_background(this, BG);
-    loop_->start(kFirstDelayMs);
+    loop_.start(kFirstDelayMs);
 }
 
 std::optional<int> HeaderSeparator::tick() {
@@ -120,10 +117,9 @@ void HeaderSeparator::paintEvent(QPaintEvent*) {
     paint_glow(p, pieces_);
 }
 
-void create_page_header(QWidget* content, const QString& title, const QString& subtitle) {
-    auto* layout = static_cast<QVBoxLayout*>(content->layout());
-
-    auto* header = new QWidget(content);
+void create_page_header(QWidget* page, QVBoxLayout* layout, const QString& title,
+                        const QString& subtitle) {
+    auto* header = new QWidget(page);
     fill_background(header, BG);
     auto* header_layout = new QVBoxLayout(header);
     header_layout->setContentsMargins(40, 35, 40, 0);
@@ -139,7 +135,7 @@ void create_page_header(QWidget* content, const QString& title, const QString& s
 
     // The separator spans the content less 40 px each side, 12 px below the
     // subtitle and 20 px above the first card.
-    auto* band = new QWidget(content);
+    auto* band = new QWidget(page);
     auto* band_layout = new QVBoxLayout(band);
     band_layout->setContentsMargins(40, 12, 40, 20);
     band_layout->addWidget(new HeaderSeparator(band));

@@ -4,12 +4,13 @@
 #include <optional>
 #include <vector>
 
+#include "animation.h"
 #include "sweep.h"
 #include "sweep_painter.h"
 
-namespace kro::ui {
+class QVBoxLayout;
 
-class TickLoop;
+namespace kro::ui {
 
 // The page title as a light-sweep text whose highlight runs back and forth.
 class HeaderTitle final : public QWidget {
@@ -23,7 +24,7 @@ class HeaderTitle final : public QWidget {
 
     HeaderTitle(const QString& title, QWidget* parent);
 
-    [[nodiscard]] TickLoop* loop() const { return loop_; }
+    [[nodiscard]] Animation& loop() { return loop_; }
     [[nodiscard]] const SweepFrame& frame() const { return frame_; }
     [[nodiscard]] double phase() const { return t_off_; }
 
@@ -40,7 +41,7 @@ class HeaderTitle final : public QWidget {
     SweepFrame frame_;
     GlyphCache glyphs_;
     double t_off_ = 0.0;
-    TickLoop* loop_;
+    Animation loop_;
 };
 
 // The 2-px separator under the header, along which a glow band sweeps. It
@@ -56,7 +57,7 @@ class HeaderSeparator final : public QWidget {
 
     explicit HeaderSeparator(QWidget* parent);
 
-    [[nodiscard]] TickLoop* loop() const { return loop_; }
+    [[nodiscard]] Animation& loop() { return loop_; }
     [[nodiscard]] const std::vector<GlowPiece>& pieces() const { return pieces_; }
     [[nodiscard]] double phase() const { return sep_t_; }
 
@@ -73,12 +74,13 @@ class HeaderSeparator final : public QWidget {
     std::vector<GlowPiece> pieces_;
     int centre_ = -1;  // where the glow was last drawn; -1 before the first frame
     double sep_t_ = 0.0;
-    TickLoop* loop_;
+    Animation loop_;
 };
 
-// Appends the header (title and subtitle) and its separator to `content`,
-// whose layout must be a QVBoxLayout. The title's first frame is drawn
-// before this returns; the separator starts 100 ms later.
-void create_page_header(QWidget* content, const QString& title, const QString& subtitle);
+// Appends the header (title and subtitle) and its separator to a page's own
+// layout. The title's first frame is drawn before this returns; the
+// separator starts 100 ms later.
+void create_page_header(QWidget* page, QVBoxLayout* layout, const QString& title,
+                        const QString& subtitle);
 
 }  // namespace kro::ui

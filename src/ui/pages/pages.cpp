@@ -1,16 +1,13 @@
 #include "pages.h"
 
-#include <QAbstractScrollArea>
 #include <QLabel>
-#include <QLayout>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "fonts.h"
+#include "option_card.h"
 #include "page_header.h"
 #include "palette.h"
 #include "surface.h"
-#include "tick_loop.h"
 
 namespace kro::ui {
 
@@ -20,9 +17,9 @@ QString text(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-void add_security_notice(QWidget* content, const QString& lang) {
+void add_security_notice(PageView* page, Language lang) {
     const SecurityNotice notice = security_notice(lang);
-    auto* frame = new QWidget(content);
+    auto* frame = new QWidget(page);
     fill_background(frame, BG);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 50, 0, 50);
@@ -38,26 +35,20 @@ void add_security_notice(QWidget* content, const QString& lang) {
     column->addWidget(second, 0, Qt::AlignHCenter);
     column->addSpacing(10);
     column->addStretch(1);
-    static_cast<QVBoxLayout*>(content->layout())->addWidget(frame, 1);
+    page->column()->addWidget(frame, 1);
 }
 
 }  // namespace
 
-void clear_content(QWidget* main_content, QAbstractScrollArea* canvas) {
-    QLayout* layout = main_content->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            for (TickLoop* loop : w->findChildren<TickLoop*>()) loop->stop();
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    if (canvas != nullptr) canvas->verticalScrollBar()->setValue(0);
+PageView::PageView(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
+    fill_background(this, BG);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    column_->setAlignment(Qt::AlignTop);
 }
 
-SecurityNotice security_notice(const QString& lang) {
-    if (is_turkish(lang.toStdString())) {
+SecurityNotice security_notice(Language lang) {
+    if (lang == Language::tr) {
         return {
             QStringLiteral("Bu bölüm sistem güvenliği için devre dışı bırakıldı"),
             QStringLiteral(
@@ -67,19 +58,21 @@ SecurityNotice security_notice(const QString& lang) {
             QStringLiteral("You can manage Windows Defender settings from Windows Security app")};
 }
 
-void render_page(QWidget* main_content, Page page, const QString& lang, const CardHost& host) {
-    const std::string l = lang.toStdString();
-    create_page_header(main_content, text(page_title(page, l)), text(page_subtitle(page, l)));
+PageView* build_option_page(QWidget* parent, Page page, UiModel& model) {
+    auto* view = new PageView(parent);
+    const std::string_view l = model.lang();
+    create_page_header(view, view->column(), text(page_title(page, l)),
+                       text(page_subtitle(page, l)));
     if (page == Page::antivirus) {
-        add_security_notice(main_content, lang);
-        return;
+        add_security_notice(view, model.language());
+        return view;
     }
-    auto* layout = static_cast<QVBoxLayout*>(main_content->layout());
     for (const OptionItem& item : page_record(page).items) {
         const LocalItem local = local_item(item, l);
-        layout->addWidget(new OptionCard(main_content, host, text(local.title),
-                                         text(local.description), local.command));
+        view->column()->addWidget(new OptionCard(view, model, text(local.title),
+                                                 text(local.description), local.command));
     }
+    return view;
 }
 
 }  // namespace kro::ui

@@ -1,30 +1,37 @@
 #pragma once
 
 #include <QString>
+#include <QWidget>
 
 #include "catalogue.h"
-#include "option_card.h"
+#include "ui_model.h"
 
-class QAbstractScrollArea;
-class QWidget;
+class QVBoxLayout;
 
 namespace kro::ui {
 
-// Empties the content area: every page widget goes, with its loops, and the
-// view returns to the top. Widgets are deleted on the next turn of the event
-// loop, so a rebuild may start from a click inside the page itself; their
-// loops are stopped at once.
-void clear_content(QWidget* main_content, QAbstractScrollArea* canvas);
+// One page of the content area: a widget that owns its column layout. Page
+// operations build into it; the content area shows one page at a time.
+class PageView : public QWidget {
+    Q_OBJECT
 
-// Draws one page of the catalogue into `main_content` (already cleared): the
-// header, then one card per option item, or the Security notice.
-void render_page(QWidget* main_content, Page page, const QString& lang, const CardHost& host);
+  public:
+    explicit PageView(QWidget* parent);
+    [[nodiscard]] QVBoxLayout* column() const { return column_; }
+
+  private:
+    QVBoxLayout* column_;
+};
+
+// Builds one page of the catalogue: the header, then one card per option
+// item, or the Security notice.
+[[nodiscard]] PageView* build_option_page(QWidget* parent, Page page, UiModel& model);
 
 // The Security page's two notice lines in a language.
 struct SecurityNotice {
     QString first;
     QString second;
 };
-[[nodiscard]] SecurityNotice security_notice(const QString& lang);
+[[nodiscard]] SecurityNotice security_notice(Language lang);
 
 }  // namespace kro::ui

@@ -19,6 +19,13 @@ QFont logo_font(int points) {
     return f;
 }
 
+QFont emoji_font(int points) {
+    QFont f = ui_font(points);
+    f.setFamilies({QString::fromLatin1(EMOJI_FAMILY), QString::fromLatin1(EMOJI_FAMILY_LINUX),
+                   QString::fromLatin1(UI_FAMILY)});
+    return f;
+}
+
 void install_font_substitutes() {
     static bool installed = false;
     if (installed) return;

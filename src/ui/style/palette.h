@@ -36,6 +36,40 @@ inline constexpr Rgb ACTIVE_BORDER{0x4a, 0x90, 0xe2};
 inline constexpr Rgb WHITE{0xff, 0xff, 0xff};
 inline constexpr Rgb PINK{0xc9, 0x18, 0x5b};
 
+// The literals of single widgets, each named once here.
+inline constexpr Rgb BLACK{0x00, 0x00, 0x00};
+inline constexpr Rgb TITLE_GREY{0x88, 0x88, 0x98};    // resting glyphs of titles
+inline constexpr Rgb TITLE_SHADOW{0x00, 0x05, 0x08};  // under lit title glyphs
+inline constexpr Rgb NIGHT_BLUE{0x10, 0x18, 0x20};    // the title's glow line, particles
+inline constexpr Rgb GLOW_HAZE{0x15, 0x20, 0x28};     // outer segment of the title's glow
+inline constexpr Rgb STEEL{0x1a, 0x2a, 0x3a};         // hovered on-card border, particles
+inline constexpr Rgb CAPTION_BLUE{0x5a, 0x7a, 0x9a};  // the title's link captions
+inline constexpr Rgb CLOSE_TEXT{0x2a, 0x2a, 0x32};
+inline constexpr Rgb CLOCK_TEXT{0x2e, 0x2e, 0x38};
+inline constexpr Rgb UNDO_HOVER{0xd0, 0x1f, 0x68};
+inline constexpr Rgb UNDO_PRESSED{0xa0, 0x15, 0x48};
+inline constexpr Rgb DISABLED_BUTTON{0x2a, 0x2a, 0x35};
+inline constexpr Rgb TRACK_OFF_INNER{0x11, 0x11, 0x16};  // toggle track when off
+inline constexpr Rgb KNOB_HIGHLIGHT{0xf0, 0xf0, 0xf0};
+inline constexpr Rgb CARD_BORDER_HOVER{0x22, 0x22, 0x26};
+inline constexpr Rgb CARD_HOVER_ON{0x0e, 0x14, 0x18};
+inline constexpr Rgb PARTICLE_PLUM{0x1a, 0x00, 0x10};
+inline constexpr Rgb PARTICLE_WINE{0x4a, 0x00, 0x22};
+inline constexpr Rgb SEP_GLOW_OUTER{0x1a, 0x00, 0x0e};  // the header separator's glow band
+inline constexpr Rgb SEP_GLOW_MIDDLE{0x5a, 0x00, 0x28};
+
+// The loading screen's own shades, from the corner glows inwards to its texts.
+inline constexpr Rgb CORNER_GLOW_1{0x05, 0x0d, 0x12};
+inline constexpr Rgb CORNER_GLOW_2{0x08, 0x11, 0x18};
+inline constexpr Rgb CORNER_GLOW_3{0x0e, 0x18, 0x20};
+inline constexpr Rgb CORNER_GLOW_4{0x12, 0x22, 0x30};
+inline constexpr Rgb LOADING_GRID{0x0f, 0x12, 0x14};
+inline constexpr Rgb LOGO_SHADOW{0x05, 0x05, 0x05};
+// The caption under the logo and the percentage under the bar.
+inline constexpr Rgb CAPTION_SLATE{0x2a, 0x3a, 0x4a};
+inline constexpr Rgb CREDIT_BLUE{0x4a, 0x7a, 0xaa};
+inline constexpr Rgb BAR_TRACK{0x0e, 0x0e, 0x16};
+
 // "#" and two lower-case hexadecimal digits per component, each clamped to
 // 0..255 first: colour_hex(10, 0, 255) == "#0a00ff".
 [[nodiscard]] std::string colour_hex(int r, int g, int b);

@@ -1,55 +1,55 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
-#include <functional>
+#include <QWidget>
 #include <vector>
 
 #include "action_texts.h"
 #include "change_set.h"
+#include "ui_model.h"
 #include "ui_relay.h"
 
 class QLabel;
-class QWidget;
 
 namespace kro::ui {
 
 class ConfirmBox;
 class FlatButton;
 
-// The bottom bar's change counter with the Apply and Undo buttons, and the
-// boxes they open. It holds no state of its own: every refresh reads the
-// counts from the change set.
-class ActionBar final : public QObject {
+// The bottom bar: the change counter with the Apply and Undo buttons, and
+// the boxes they open. It holds no state of its own: every refresh reads the
+// counts from the model, and the model tells it when they change.
+class ActionBar final : public QWidget {
     Q_OBJECT
 
   public:
-    struct Hooks {
-        std::function<QString()> lang;
-        // Draws the current page again after an undo.
-        std::function<void()> rerender_current_page;
-    };
+    static constexpr int kHeight = 70;
 
-    ActionBar(QWidget* bottom_bar, QWidget* main_window, ChangeSet& changes, Hooks hooks);
+    // `main_window` is what the boxes centre on and whose clock they use.
+    ActionBar(QWidget* parent, QWidget* main_window, UiModel& model);
 
     void update_button_states();
     void apply_changes();
     void undo_changes();
 
-    QLabel* change_counter;
-    FlatButton* undo_btn;
-    FlatButton* apply_btn;
+    [[nodiscard]] QLabel* change_counter() const { return change_counter_; }
+    [[nodiscard]] FlatButton* apply_btn() const { return apply_btn_; }
+    [[nodiscard]] FlatButton* undo_btn() const { return undo_btn_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     // Opens the confirmation of an apply-all or undo-all, if there is anything to do.
     void confirm(Operation op);
     // The Yes of that box: runs the operation, then refreshes and reports.
-    void carry_out(Operation op, ConfirmBox* box, const QString& lang);
-    OperationReport report_failures(Operation op, const QString& lang);
+    void carry_out(Operation op, ConfirmBox* box, Language lang);
+    OperationReport report_failures(Operation op, Language lang);
 
     QWidget* main_window_;
-    ChangeSet& changes_;
-    Hooks hooks_;
+    UiModel& model_;
+    QLabel* change_counter_;
+    FlatButton* undo_btn_;
+    FlatButton* apply_btn_;
     UiRelay relay_{this};
 };
 

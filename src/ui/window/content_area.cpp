@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QScrollBar>
 
+#include "frame_clock.h"
 #include "palette.h"
 #include "surface.h"
 
@@ -14,50 +15,50 @@ ContentArea::ContentArea(QWidget* parent) : QWidget(parent) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    canvas = new QScrollArea(this);
-    canvas->setFrameShape(QFrame::NoFrame);
-    canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    canvas->setWidgetResizable(false);
-    canvas->setFocusPolicy(Qt::NoFocus);
-    canvas->setCursor(Qt::PointingHandCursor);
-    fill_background(canvas, BG);
-    fill_background(canvas->viewport(), BG);
-    row->addWidget(canvas, 1);
+    canvas_ = new QScrollArea(this);
+    canvas_->setFrameShape(QFrame::NoFrame);
+    canvas_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    canvas_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    canvas_->setWidgetResizable(false);
+    canvas_->setFocusPolicy(Qt::NoFocus);
+    canvas_->setCursor(Qt::PointingHandCursor);
+    fill_background(canvas_, BG);
+    fill_background(canvas_->viewport(), BG);
+    row->addWidget(canvas_, 1);
 
     auto* spacer = new QWidget(this);
     spacer->setFixedWidth(SPACER_WIDTH);
     fill_background(spacer, BG);
     row->addWidget(spacer);
 
-    main_content = new QWidget;
-    fill_background(main_content, BG);
-    main_layout = new QVBoxLayout(main_content);
-    main_layout->setContentsMargins(0, 0, 0, 0);
-    main_layout->setSpacing(0);
-    main_layout->setAlignment(Qt::AlignTop);
-    canvas->setWidget(main_content);
+    main_content_ = new QWidget;
+    fill_background(main_content_, BG);
+    main_layout_ = new QVBoxLayout(main_content_);
+    main_layout_->setContentsMargins(0, 0, 0, 0);
+    main_layout_->setSpacing(0);
+    main_layout_->setAlignment(Qt::AlignTop);
+    canvas_->setWidget(main_content_);
 
-    main_content->installEventFilter(this);
-    canvas->viewport()->installEventFilter(this);
+    main_content_->installEventFilter(this);
+    canvas_->viewport()->installEventFilter(this);
 }
 
 void ContentArea::on_frame_configure() {
-    const int width = canvas->viewport()->width();
-    const int height = main_content->hasHeightForWidth() ? main_content->heightForWidth(width)
-                                                         : main_content->sizeHint().height();
+    const int width = canvas_->viewport()->width();
+    const int height = main_content_->hasHeightForWidth() ? main_content_->heightForWidth(width)
+                                                         : main_content_->sizeHint().height();
     const QSize wanted(width, std::max(height, 0));
-    if (main_content->size() != wanted) main_content->resize(wanted);
+    if (main_content_->size() != wanted) main_content_->resize(wanted);
 }
 
 bool ContentArea::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    if ((watched == canvas->viewport() && type == QEvent::Resize) ||
-        (watched == main_content && type == QEvent::LayoutRequest)) {
+    if ((watched == canvas_->viewport() && type == QEvent::Resize) ||
+        (watched == main_content_ && type == QEvent::LayoutRequest)) {
         const bool handled = QWidget::eventFilter(watched, event);
         if (type == QEvent::LayoutRequest) {
             // Let the layout settle first, then size the frame to its contents.
-            main_content->layout()->activate();
+            main_content_->layout()->activate();
         }
         on_frame_configure();
         return handled;
@@ -65,19 +66,38 @@ bool ContentArea::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void ContentArea::show_page(QWidget* page) {
+    clear_content();
+    page_ = page;
+    main_layout_->addWidget(page);
+    page->show();
+    scroll_to_top();
+}
+
+void ContentArea::clear_content() {
+    if (page_ != nullptr) {
+        FrameClock::of(this).retire(page_);
+        main_layout_->removeWidget(page_);
+        page_->hide();
+        page_->deleteLater();
+        page_ = nullptr;
+    }
+    scroll_to_top();
+}
+
 void ContentArea::scroll_units(int units) {
     if (units == 0) return;
-    QScrollBar* bar = canvas->verticalScrollBar();
-    const int unit = canvas->viewport()->height() / 10;
+    QScrollBar* bar = canvas_->verticalScrollBar();
+    const int unit = canvas_->viewport()->height() / 10;
     bar->setValue(bar->value() + units * unit);
 }
 
 void ContentArea::scroll_to_top() {
-    canvas->verticalScrollBar()->setValue(0);
+    canvas_->verticalScrollBar()->setValue(0);
 }
 
 int ContentArea::scroll_position() const {
-    return canvas->verticalScrollBar()->value();
+    return canvas_->verticalScrollBar()->value();
 }
 
 }  // namespace kro::ui

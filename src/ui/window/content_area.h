@@ -28,12 +28,25 @@ class ContentArea final : public QWidget {
     void scroll_to_top();
     [[nodiscard]] int scroll_position() const;
 
-    QScrollArea* canvas = nullptr;
-    QWidget* main_content = nullptr;
-    QVBoxLayout* main_layout = nullptr;  // main_content's layout, top-aligned
+    // Pages are built with this as their parent, then shown.
+    [[nodiscard]] QWidget* page_parent() const { return main_content_; }
+    // Shows `page` at the top in place of the page shown so far, if any.
+    void show_page(QWidget* page);
+    // Takes the page away: its animations end at once and for good, and its
+    // widgets go on the next turn of the event loop, so a rebuild may start
+    // from an event inside the page itself.
+    void clear_content();
+    [[nodiscard]] QWidget* page() const { return page_; }
+    [[nodiscard]] QScrollArea* canvas() const { return canvas_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QScrollArea* canvas_ = nullptr;
+    QWidget* main_content_ = nullptr;
+    QVBoxLayout* main_layout_ = nullptr;  // main_content's layout, top-aligned
+    QWidget* page_ = nullptr;
 };
 
 }  // namespace kro::ui

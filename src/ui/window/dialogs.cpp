@@ -8,7 +8,7 @@
 #include "fonts.h"
 #include "palette.h"
 #include "surface.h"
-#include "tick_loop.h"
+#include "frame_clock.h"
 
 namespace kro::ui {
 
@@ -115,14 +115,9 @@ ResultBox::ResultBox(QWidget* main_window, const ResultTexts& texts, Rgb glyph_c
 ResultBox* ResultBox::success(QWidget* main_window, Operation op, const ResultTexts& texts) {
     auto* box = new ResultBox(main_window, texts, op == Operation::apply ? ACCENT : PINK, {});
     box->setObjectName("success_box");
-    box->auto_close_ = new TickLoop(
-        box,
-        [box]() -> std::optional<int> {
-            box->close();
-            return std::nullopt;
-        },
-        "success_box_close");
-    box->auto_close_->start(kAutoCloseMs);
+    // On the main window's clock, like every other delay of the window.
+    box->auto_closes_ = true;
+    FrameClock::of(main_window).after(kAutoCloseMs, box, [box] { box->close(); });
     box->show();
     return box;
 }

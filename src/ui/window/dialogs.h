@@ -9,7 +9,6 @@
 namespace kro::ui {
 
 class FlatButton;
-class TickLoop;
 
 // The modal box that asks before Apply or Undo. It holds the application's
 // input while open. Whoever opens it connects Yes and closes the box once
@@ -46,11 +45,12 @@ class ResultBox final : public QDialog {
     static ResultBox* failure(QWidget* main_window, const ResultTexts& texts,
                               const QStringList& failed_titles);
 
-    // The timer that closes a success box; null for a failure box.
-    [[nodiscard]] TickLoop* auto_close() const { return auto_close_; }
+    // Whether the box closes itself (kAutoCloseMs after it opened, on the
+    // main window's frame clock): a success box does, a failure box does not.
+    [[nodiscard]] bool auto_closes() const { return auto_closes_; }
 
   private:
-    TickLoop* auto_close_ = nullptr;
+    bool auto_closes_ = false;
     ResultBox(QWidget* main_window, const ResultTexts& texts, Rgb glyph_colour,
               const QStringList& lines);
 };

@@ -13,6 +13,13 @@ namespace kro::ui {
 // 800 × 600 → 440 × 390 at (180, 105).
 [[nodiscard]] QRect window_geometry(QSize screen);
 
+// As above, unless that height is below `needed_height` (the window height at
+// which the sidebar's top group is not cut): then the window is made that
+// tall, but no taller than the screen's `available` area (the taskbar left
+// out), and centred vertically in that area. The width and x stay as above.
+// 1366 × 768 with a 40-px taskbar and 576 needed → 751 × 576 at (307, 76).
+[[nodiscard]] QRect window_geometry(QSize screen, QRect available, int needed_height);
+
 // "HH:MM", 24-hour, two digits each: 21:05.
 [[nodiscard]] QString clock_text(QTime t);
 

@@ -8,26 +8,25 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
-#include <QTimer>
 #include <QWheelEvent>
 
+#include "action_bar.h"
 #include "content_area.h"
+#include "frame_clock.h"
 #include "frame_maths.h"
+#include "pages.h"
 #include "palette.h"
-#include "particle_field.h"
+#include "particle_layer.h"
 #include "surface.h"
+#include "sidebar.h"
+#include "system_load.h"
 #include "title_bar.h"
 #include "window_shape.h"
 
 namespace kro::ui {
 namespace {
 
-inline constexpr int ROUNDED_CORNERS_DELAY_MS = 100;
-inline constexpr int GLOBAL_DRAG_DELAY_MS = 200;
-inline constexpr int CLOSE_DELAY_MS = 100;
 inline constexpr int CORNER = 30;
-inline constexpr int SIDEBAR_WIDTH = 220;
-inline constexpr int BOTTOM_BAR_HEIGHT = 70;
 
 QWidget* filled(QWidget* parent, Rgb colour) {
     auto* w = new QWidget(parent);
@@ -52,27 +51,55 @@ QSize primary_screen_size() {
     return s != nullptr ? s->size() : QSize(1280, 720);
 }
 
+QRect primary_available_area(QSize screen) {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s != nullptr ? s->availableGeometry() : QRect(QPoint(0, 0), screen);
+}
+
+// The meters read the machine's load through the platform layer.
+class PlatformLoad final : public LoadSource {
+  public:
+    std::optional<CpuReading> cpu_times() override {
+        const auto times = kro::platform::read_cpu_times();
+        if (!times) return std::nullopt;
+        return times.value();
+    }
+    std::optional<double> memory_percent() override {
+        const auto memory = kro::platform::read_memory_status();
+        if (!memory) return std::nullopt;
+        return kro::platform::memory_in_use_percent(memory.value());
+    }
+};
+
 }  // namespace
 
-KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen)
+KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen,
+                           std::optional<QRect> available)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      change_set(runner),
-      open_link([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+      clock_(new FrameClock(this)),
+      model_(runner),
+      open_link_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     setWindowTitle(QStringLiteral("KRO OPTIMIZER"));
-    _running = true;
-    setGeometry(window_geometry(screen.value_or(primary_screen_size())));
+    const QSize screen_size = screen.value_or(primary_screen_size());
+    setGeometry(window_geometry(screen_size));
     fill_background(this, BG);
     setCursor(Qt::PointingHandCursor);
-    _drag_x = 0;
-    _drag_y = 0;
 
     create_ui();
+    // Every menu entry must stay reachable: a screen too low for the menu at
+    // 65 % of its height gets a taller window.
+    const QRect area = available.value_or(
+        screen ? QRect(QPoint(0, 0), screen_size) : primary_available_area(screen_size));
+    setGeometry(window_geometry(screen_size, area,
+                                TitleBar::HEIGHT + 1 + sidebar_->top_group_height()));
+
+    connect(&model_, &UiModel::statesReset, this, &KROOptimizer::show_current_page);
 
     // The wheel is application-wide from the start; dragging from anywhere
     // only once setup_global_drag has run.
     qApp->installEventFilter(this);
-    QTimer::singleShot(ROUNDED_CORNERS_DELAY_MS, this, [this] { apply_rounded_corners(); });
-    QTimer::singleShot(GLOBAL_DRAG_DELAY_MS, this, [this] { setup_global_drag(); });
+    clock_->after(ROUNDED_CORNERS_DELAY_MS, this, [this] { apply_rounded_corners(); });
+    clock_->after(GLOBAL_DRAG_DELAY_MS, this, [this] { setup_global_drag(); });
 }
 
 KROOptimizer::~KROOptimizer() {
@@ -87,22 +114,13 @@ void KROOptimizer::create_ui() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    TitleHooks hooks;
-    hooks.running = [this] { return _running; };
-    hooks.start_drag = [this](const QMouseEvent& e) { start_drag(e); };
-    hooks.on_drag = [this](const QMouseEvent& e) { on_drag(e); };
-    hooks.open_link = [this](const QUrl& url) {
-        if (open_link) open_link(url);
-    };
-    hooks.safe_close = [this] { safe_close(); };
-    hooks.toggle_lang = [this] { _toggle_lang(); };
-
-    _lang = QStringLiteral("TR");
-    title_bar = new TitleBar(this, hooks);
-    title_canvas = title_bar->title_canvas;
-    _lang_btn = title_bar->_lang_btn;
-    _clk = title_bar->_clk;
-    outer->addWidget(title_bar);
+    title_bar_ = new TitleBar(this, model_);
+    connect(title_bar_, &TitleBar::dragStarted, this, &KROOptimizer::start_drag);
+    connect(title_bar_, &TitleBar::dragMoved, this, &KROOptimizer::on_drag);
+    connect(title_bar_, &TitleBar::linkActivated, this, &KROOptimizer::open_link);
+    connect(title_bar_, &TitleBar::closeRequested, this, &KROOptimizer::safe_close);
+    connect(title_bar_, &TitleBar::languageToggleRequested, this, &KROOptimizer::_toggle_lang);
+    outer->addWidget(title_bar_);
     outer->addWidget(hline(this));
 
     QWidget* content = filled(this, BG);
@@ -111,30 +129,28 @@ void KROOptimizer::create_ui() {
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
 
-    sidebar = filled(content, SIDEBAR_BG);
-    sidebar->setFixedWidth(SIDEBAR_WIDTH);
-    columns->addWidget(sidebar);
+    sidebar_ = new Sidebar(content, model_, std::make_unique<PlatformLoad>());
+    connect(sidebar_, &Sidebar::pageRequested, this, &KROOptimizer::open_page);
+    connect(sidebar_, &Sidebar::linkActivated, this, &KROOptimizer::open_link);
+    columns->addWidget(sidebar_);
     columns->addWidget(vline(content));
-    create_menu();
 
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
     columns->addLayout(right, 1);
 
-    main_content_container = new ContentArea(content);
-    canvas = main_content_container->canvas;
-    main_content = main_content_container->main_content;
-    main_layout = main_content_container->main_layout;
-    right->addWidget(main_content_container, 1);
-
-    bottom_bar = filled(content, SIDEBAR_BG);
-    bottom_bar->setFixedHeight(BOTTOM_BAR_HEIGHT);
-    right->addWidget(bottom_bar);
+    content_ = new ContentArea(content);
+    right->addWidget(content_, 1);
+    action_bar_ = new ActionBar(content, this, model_);
+    right->addWidget(action_bar_);
     right->addWidget(hline(content));
-    build_action_bar();
 
     show_actual();
+}
+
+void KROOptimizer::create_menu() {
+    sidebar_->rebuild();
 }
 
 void KROOptimizer::apply_rounded_corners() {
@@ -158,16 +174,18 @@ void KROOptimizer::apply_rounded_corners() {
 
 void KROOptimizer::setup_global_drag() {
     global_drag_ = true;
-    if (particles == nullptr) {
-        particles = new ParticleField(this, main_window_particles(), [this] { return !_running; });
-        particles->start();
+    if (particles_ == nullptr) {
+        particles_ = new ParticleLayer(this, main_window_particles(), [this] { return !_running; });
+        particles_->start();
     }
 }
 
 void KROOptimizer::safe_close() {
     try {
         _running = false;
-        QTimer::singleShot(CLOSE_DELAY_MS, this, [this] {
+        title_bar_->stop();
+        sidebar_->stop();
+        clock_->after(CLOSE_DELAY_MS, this, [this] {
             close();
             deleteLater();
         });
@@ -176,45 +194,54 @@ void KROOptimizer::safe_close() {
 }
 
 void KROOptimizer::_toggle_lang() {
-    _lang = _lang == QLatin1String("TR") ? QStringLiteral("EN") : QStringLiteral("TR");
-    _lang_btn->setText(_lang);
+    // The title bar relabels its button on the model's signal.
+    model_.toggle_language();
+    create_menu();
     update_button_states();
-    if (_current_page) _current_page();
+    show_current_page();
 }
 
-void KROOptimizer::move_by_pointer(const QMouseEvent& e) {
-    const QPoint p = e.globalPosition().toPoint();
-    const int dx = p.x() - _drag_x;
-    const int dy = p.y() - _drag_y;
+void KROOptimizer::update_button_states() {
+    action_bar_->update_button_states();
+}
+void KROOptimizer::apply_changes() {
+    action_bar_->apply_changes();
+}
+void KROOptimizer::undo_changes() {
+    action_bar_->undo_changes();
+}
+
+void KROOptimizer::open_link(const QUrl& url) {
+    try {
+        if (open_link_) open_link_(url);
+    } catch (...) {
+        // A link that cannot be opened is not reported.
+    }
+}
+
+void KROOptimizer::start_drag(QPoint global) {
+    _drag_x = global.x();
+    _drag_y = global.y();
+    dragging_ = true;
+}
+
+void KROOptimizer::on_drag(QPoint global) {
+    // Motion that follows a press nobody accepted (on the clock, before the
+    // global drag starts) must not move the window from a stale point.
+    if (!dragging_) return;
+    const int dx = global.x() - _drag_x;
+    const int dy = global.y() - _drag_y;
     if (dx != 0 || dy != 0) move(pos() + QPoint(dx, dy));
-    _drag_x = p.x();
-    _drag_y = p.y();
+    _drag_x = global.x();
+    _drag_y = global.y();
 }
 
-void KROOptimizer::start_drag(const QMouseEvent& e) {
-    const QPoint p = e.globalPosition().toPoint();
-    _drag_x = p.x();
-    _drag_y = p.y();
-}
-
-void KROOptimizer::on_drag(const QMouseEvent& e) {
-    move_by_pointer(e);
-}
-
-void KROOptimizer::_global_press(const QMouseEvent& e) {
-    start_drag(e);
-}
-
-void KROOptimizer::_global_drag(const QMouseEvent& e) {
-    move_by_pointer(e);
+void KROOptimizer::end_drag() {
+    dragging_ = false;
 }
 
 void KROOptimizer::_on_mousewheel(int delta) {
-    main_content_container->scroll_units(wheel_units(delta));
-}
-
-void KROOptimizer::on_frame_configure() {
-    main_content_container->on_frame_configure();
+    content_->scroll_units(wheel_units(delta));
 }
 
 bool KROOptimizer::eventFilter(QObject* watched, QEvent* event) {
@@ -225,21 +252,94 @@ bool KROOptimizer::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::MouseButtonPress:
-            if (global_drag_ && watched->isWidgetType()) {
+            if (watched->isWidgetType()) {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
-                if (mouse->button() == Qt::LeftButton) _global_press(*mouse);
+                // Every press ends the last drag; widgets that start one of
+                // their own (the title bar) see the press after this.
+                if (mouse->button() == Qt::LeftButton) {
+                    end_drag();
+                    if (global_drag_) start_drag(mouse->globalPosition().toPoint());
+                }
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (watched->isWidgetType() &&
+                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                end_drag();
             }
             break;
         case QEvent::MouseMove:
             if (global_drag_ && watched->isWidgetType()) {
                 const auto* mouse = static_cast<QMouseEvent*>(event);
-                if (mouse->buttons() & Qt::LeftButton) _global_drag(*mouse);
+                if (mouse->buttons() & Qt::LeftButton) on_drag(mouse->globalPosition().toPoint());
             }
             break;
         default:
             break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// ---- pages -----------------------------------------------------------------------
+
+void KROOptimizer::clear_content() {
+    content_->clear_content();
+}
+
+void KROOptimizer::show_page(Page page) {
+    current_page_ = page;
+    clear_content();
+    QWidget* parent = content_->page_parent();
+    content_->show_page(page == Page::sysinfo
+                            ? static_cast<PageView*>(new SysinfoPage(parent, model_, facts_source_))
+                            : build_option_page(parent, page, model_));
+}
+
+void KROOptimizer::show_current_page() {
+    if (current_page_) show_page(*current_page_);
+}
+
+void KROOptimizer::show_actual() {
+    show_page(Page::actual);
+}
+void KROOptimizer::show_sysinfo() {
+    show_page(Page::sysinfo);
+}
+void KROOptimizer::show_services() {
+    show_page(Page::services);
+}
+void KROOptimizer::show_repair() {
+    show_page(Page::repair);
+}
+void KROOptimizer::show_antivirus() {
+    show_page(Page::antivirus);
+}
+void KROOptimizer::show_privacy() {
+    show_page(Page::privacy);
+}
+void KROOptimizer::show_utilities() {
+    show_page(Page::utilities);
+}
+void KROOptimizer::show_networking() {
+    show_page(Page::networking);
+}
+void KROOptimizer::show_notify() {
+    show_page(Page::notify);
+}
+void KROOptimizer::show_tweaks() {
+    show_page(Page::tweaks);
+}
+
+void KROOptimizer::open_page(Page page) {
+    switch (page) {
+        case Page::sysinfo:
+            // The System Info page draws its header until its facts arrive.
+            show_page(Page::sysinfo);
+            break;
+        default:
+            show_page(page);
+            break;
+    }
 }
 
 }  // namespace kro::ui

@@ -1,6 +1,7 @@
 #include "title_bar.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "flat_button.h"
@@ -10,29 +11,29 @@
 #include "surface.h"
 
 namespace kro::ui {
-namespace {
 
-inline constexpr Rgb CLOSE_TEXT{0x2a, 0x2a, 0x32};
-inline constexpr Rgb CLOCK_TEXT{0x2e, 0x2e, 0x38};
-
-}  // namespace
-
-TitleBar::TitleBar(QWidget* parent, const TitleHooks& hooks) : QWidget(parent), hooks_(hooks) {
+TitleBar::TitleBar(QWidget* parent, const UiModel& model)
+    : QWidget(parent),
+      title_canvas_(new TitleCanvas(this)),
+      _clk(new QLabel(this)),
+      _lang_btn(new FlatButton(QString::fromLatin1(lang_code(model.language())), ui_font(8, true),
+                               {SIDEBAR_BG, ACCENT, ACCENT_DIM, WHITE}, 3, this,
+                               FlatButton::Hover{ACCENT_DIM, ACCENT, SIDEBAR_BG, ACCENT})),
+      close_button_(new FlatButton(QStringLiteral("\u2715"), ui_font(13),
+                                   {SIDEBAR_BG, CLOSE_TEXT, PINK, WHITE}, 3, this,
+                                   FlatButton::Hover{SIDEBAR_BG, ACCENT, SIDEBAR_BG, CLOSE_TEXT})),
+      clock_loop_(_clk, [this] { return _tick(); }, "clock") {
     setFixedHeight(HEIGHT);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-
-    title_canvas = new TitleCanvas(this, hooks_);
     row->addSpacing(20);
-    row->addWidget(title_canvas);
+    row->addWidget(title_canvas_);
     row->addSpacing(20);
     row->addStretch(1);
-    title_canvas->loop()->start();
 
-    _clk = new QLabel(this);
     _clk->setFont(ui_font(10));
     set_text_colour(_clk, CLOCK_TEXT);  // on the bar's own background
     _clk->setTextFormat(Qt::PlainText);
@@ -42,37 +43,34 @@ TitleBar::TitleBar(QWidget* parent, const TitleHooks& hooks) : QWidget(parent), 
     row->addWidget(_clk);
     row->addSpacing(10);
 
-    _lang_btn = new FlatButton(QStringLiteral("TR"), ui_font(8, true),
-                               {SIDEBAR_BG, ACCENT, ACCENT_DIM, WHITE}, 3, this,
-                               FlatButton::Hover{ACCENT_DIM, ACCENT, SIDEBAR_BG, ACCENT});
     row->addSpacing(2);
     row->addWidget(_lang_btn);
     row->addSpacing(2);
-
-    close_button =
-        new FlatButton(QStringLiteral("\u2715"), ui_font(13), {SIDEBAR_BG, CLOSE_TEXT, PINK, WHITE},
-                       3, this, FlatButton::Hover{SIDEBAR_BG, ACCENT, SIDEBAR_BG, CLOSE_TEXT});
     row->addSpacing(8);
-    row->addWidget(close_button);
+    row->addWidget(close_button_);
     row->addSpacing(8);
 
-    connect(_lang_btn, &QPushButton::clicked, this, [this] {
-        if (hooks_.toggle_lang) hooks_.toggle_lang();
-    });
-    connect(close_button, &QPushButton::clicked, this, [this] {
-        if (hooks_.safe_close) hooks_.safe_close();
-    });
+    connect(_lang_btn, &QPushButton::clicked, this, &TitleBar::languageToggleRequested);
+    connect(close_button_, &QPushButton::clicked, this, &TitleBar::closeRequested);
+    connect(&model, &UiModel::languageChanged, this,
+            [this](Language l) { _lang_btn->setText(QString::fromLatin1(lang_code(l))); });
+    connect(title_canvas_, &TitleCanvas::linkActivated, this, &TitleBar::linkActivated);
+    connect(title_canvas_, &TitleCanvas::dragStarted, this, &TitleBar::dragStarted);
+    connect(title_canvas_, &TitleCanvas::dragMoved, this, &TitleBar::dragMoved);
 
-    clock_loop_ = new TickLoop(
-        _clk, [this] { return _tick(); }, "clock");
-    clock_loop_->start();
+    title_canvas_->loop().start();
+    clock_loop_.start();
 }
 
 std::optional<int> TitleBar::_tick() {
-    if (hooks_.running && !hooks_.running()) return std::nullopt;
     const QString text = clock_text(local_time());
     if (text != _clk->text()) _clk->setText(text);
     return CLOCK_INTERVAL_MS;
+}
+
+void TitleBar::stop() {
+    title_canvas_->stop();
+    clock_loop_.stop();
 }
 
 void TitleBar::paintEvent(QPaintEvent*) {
@@ -83,11 +81,11 @@ void TitleBar::paintEvent(QPaintEvent*) {
 void TitleBar::mousePressEvent(QMouseEvent* event) {
     // Only the bar itself: a press on the clock is not a drag of its own.
     if (childAt(event->position().toPoint()) != nullptr) return;
-    if (event->button() == Qt::LeftButton && hooks_.start_drag) hooks_.start_drag(*event);
+    if (event->button() == Qt::LeftButton) emit dragStarted(event->globalPosition().toPoint());
 }
 
 void TitleBar::mouseMoveEvent(QMouseEvent* event) {
-    if ((event->buttons() & Qt::LeftButton) && hooks_.on_drag) hooks_.on_drag(*event);
+    if (event->buttons() & Qt::LeftButton) emit dragMoved(event->globalPosition().toPoint());
 }
 
 }  // namespace kro::ui

@@ -1,40 +1,51 @@
 #pragma once
 
 #include <QLabel>
-#include <QPushButton>
 #include <QTime>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 
-#include "tick_loop.h"
+#include "animation.h"
 #include "title_canvas.h"
-#include "title_hooks.h"
+#include "ui_model.h"
 
 namespace kro::ui {
 
+class FlatButton;
+
 // The 56-px bar at the top of the main window: the animated title at the
 // left; the clock, the language button and the close button at the right.
-// A press on the bar itself starts a window drag.
+// A press on the bar itself starts a window drag; what the bar asks of the
+// window it says by signals.
 class TitleBar final : public QWidget {
     Q_OBJECT
   public:
     inline static constexpr int HEIGHT = 56;
     inline static constexpr int CLOCK_INTERVAL_MS = 1000;
 
-    TitleBar(QWidget* parent, const TitleHooks& hooks);
+    TitleBar(QWidget* parent, const UiModel& model);
 
-    // The clock's tick: ends once the window is no longer running; otherwise
-    // shows local_time() as HH:MM and re-arms.
+    // The clock's tick: shows local_time() as HH:MM and re-arms.
     std::optional<int> _tick();
+    // The window has stopped running: the title and the clock stand still.
+    void stop();
 
     // Where the clock reads the time (tests set a fixed time).
     std::function<QTime()> local_time = [] { return QTime::currentTime(); };
 
-    TitleCanvas* title_canvas = nullptr;
-    QLabel* _clk = nullptr;
-    QPushButton* _lang_btn = nullptr;
-    QPushButton* close_button = nullptr;
-    [[nodiscard]] TickLoop* clock_loop() const { return clock_loop_; }
+    [[nodiscard]] TitleCanvas* title_canvas() const { return title_canvas_; }
+    [[nodiscard]] QLabel* clock_label() const { return _clk; }
+    [[nodiscard]] FlatButton* lang_button() const { return _lang_btn; }
+    [[nodiscard]] FlatButton* close_button() const { return close_button_; }
+    [[nodiscard]] Animation& clock_loop() { return clock_loop_; }
+
+  signals:
+    void closeRequested();
+    void languageToggleRequested();
+    void linkActivated(const QUrl& url);
+    void dragStarted(const QPoint& global);
+    void dragMoved(const QPoint& global);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,8 +53,11 @@ class TitleBar final : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
-    TitleHooks hooks_;
-    TickLoop* clock_loop_ = nullptr;
+    TitleCanvas* title_canvas_;
+    QLabel* _clk;
+    FlatButton* _lang_btn;
+    FlatButton* close_button_;
+    Animation clock_loop_;
 };
 
 }  // namespace kro::ui

@@ -11,16 +11,14 @@
 
 namespace kro::ui {
 
-TitleCanvas::TitleCanvas(QWidget* parent, TitleHooks hooks)
+TitleCanvas::TitleCanvas(QWidget* parent)
     : QWidget(parent),
-      hooks_(std::move(hooks)),
       glyphs_(logo_font(TITLE_FONT_POINTS)),
       hex_icon_(QStringLiteral("\u2b21"), ui_font(9)),
       source_caption_(QStringLiteral("GitHub"), ui_font(7)),
       diamond_icon_(QStringLiteral("\u25c8"), ui_font(9)),
       chat_caption_(QStringLiteral("Discord"), ui_font(7)),
-      loop_(new TickLoop(
-          this, [this] { return animate_title(); }, "title")) {
+      loop_(this, [this] { return animate_title(); }, "title") {
     setFixedSize(TITLE_CANVAS_WIDTH, TITLE_CANVAS_HEIGHT);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -35,7 +33,6 @@ TitleCanvas::TitleCanvas(QWidget* parent, TitleHooks hooks)
 }
 
 std::optional<int> TitleCanvas::animate_title() {
-    if (hooks_.running && !hooks_.running()) return std::nullopt;
     title_pulse += TITLE_PHASE_STEP;
     const double s = sweep_fraction(title_pulse);
     compute_sweep_frame(title_text(), s, frame_);
@@ -53,7 +50,8 @@ void TitleCanvas::paintEvent(QPaintEvent* event) {
     paint_sweep(p, frame_, glyphs_);
     paint_glow(p, glow_);
     if (event->rect().bottom() < TITLE_CAPTION_Y - 10) return;
-    p.setPen(qcolor(TITLE_CAPTION_COLOUR));
+    static const QColor caption = qcolor(TITLE_CAPTION_COLOUR);
+    p.setPen(caption);
     hex_icon_.draw_centred(p, 90, TITLE_CAPTION_Y);
     source_caption_.draw_left(p, 105, TITLE_CAPTION_Y);
     diamond_icon_.draw_centred(p, 190, TITLE_CAPTION_Y);
@@ -63,13 +61,13 @@ void TitleCanvas::paintEvent(QPaintEvent* event) {
 void TitleCanvas::_title_click(const QMouseEvent& e) {
     switch (title_link_at(e.position().toPoint())) {
         case TitleLink::source:
-            if (hooks_.open_link) hooks_.open_link(QUrl(QString::fromLatin1(SOURCE_URL)));
+            emit linkActivated(QUrl(QString::fromLatin1(SOURCE_URL)));
             break;
         case TitleLink::chat:
-            if (hooks_.open_link) hooks_.open_link(QUrl(QString::fromLatin1(CHAT_URL)));
+            emit linkActivated(QUrl(QString::fromLatin1(CHAT_URL)));
             break;
         case TitleLink::none:
-            if (hooks_.start_drag) hooks_.start_drag(e);
+            emit dragStarted(e.globalPosition().toPoint());
             break;
     }
 }
@@ -88,7 +86,7 @@ void TitleCanvas::mousePressEvent(QMouseEvent* event) {
 
 void TitleCanvas::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) {
-        if (hooks_.on_drag) hooks_.on_drag(*event);
+        emit dragMoved(event->globalPosition().toPoint());
     } else {
         _title_hover(*event);
     }

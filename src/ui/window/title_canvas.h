@@ -1,35 +1,42 @@
 #pragma once
 
+#include <QUrl>
 #include <QWidget>
 #include <memory>
 #include <vector>
 
 #include "sweep.h"
 #include "sweep_painter.h"
-#include "tick_loop.h"
-#include "title_hooks.h"
+#include "animation.h"
 
 namespace kro::ui {
 
 // The animated product name at the left of the title bar, 300 × 56: the
 // light-sweep title, its glow line and the two link captions, with the link
-// hit boxes. A press outside the boxes drags the window.
+// hit boxes. A press outside the boxes starts a drag of the window.
 class TitleCanvas final : public QWidget {
     Q_OBJECT
   public:
-    TitleCanvas(QWidget* parent, TitleHooks hooks);
+    explicit TitleCanvas(QWidget* parent);
 
-    // The sweep loop's tick: ends once the window is no longer running,
-    // otherwise advances title_pulse, computes the frame and repaints.
+    // The sweep loop's tick: advances title_pulse, computes the frame and
+    // repaints what moved.
     std::optional<int> animate_title();
+    // The window has stopped running: the title stands still from now on.
+    void stop() { loop_.stop(); }
     void _title_click(const QMouseEvent& e);
     void _title_hover(const QMouseEvent& e);
 
-    [[nodiscard]] TickLoop* loop() const { return loop_; }
+    [[nodiscard]] Animation& loop() { return loop_; }
     [[nodiscard]] const SweepFrame& frame() const { return frame_; }
     [[nodiscard]] const std::vector<GlowPiece>& glow() const { return glow_; }
 
     double title_pulse = 0;  // the sweep phase
+
+  signals:
+    void linkActivated(const QUrl& url);
+    void dragStarted(const QPoint& global);
+    void dragMoved(const QPoint& global);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,7 +44,6 @@ class TitleCanvas final : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
-    TitleHooks hooks_;
     SweepFrame frame_;
     std::vector<GlowPiece> glow_;
     GlyphCache glyphs_;
@@ -46,7 +52,7 @@ class TitleCanvas final : public QWidget {
     CachedText diamond_icon_;
     CachedText chat_caption_;
     QRect moving_part_;  // what a tick repaints
-    TickLoop* loop_;
+    Animation loop_;
 };
 
 }  // namespace kro::ui

@@ -5,7 +5,7 @@ namespace kro::ui {
 const SweepText& title_text() {
     static const SweepText t = [] {
         SweepText s;
-        const Rgb grey_base = parse_hex("#888898");
+        const Rgb grey_base = TITLE_GREY;
         s.runs = {
             {QStringLiteral("KRO"), 12, ACCENT, AccentRule{96, 112}},
             {QStringLiteral(" "), 12, grey_base, GreyRule{136, 119, 12}},
@@ -15,7 +15,7 @@ const SweepText& title_text() {
         s.x0 = 140 - s.width() / 2;
         s.y = 15;
         s.radius = 35;
-        s.shadow = {ShadowMode::under_lit, parse_hex("#000508"), 1, 1};
+        s.shadow = {ShadowMode::under_lit, TITLE_SHADOW, 1, 1};
         return s;
     }();
     return t;
@@ -29,8 +29,8 @@ const GlowLine& title_glow() {
         l.form = GlowForm::line;
         l.y = 26;
         l.width = 1;
-        l.base = parse_hex("#101820");
-        l.segments = {{20, parse_hex("#152028")}, {10, ACCENT_DIM}, {3, ACCENT}};
+        l.base = NIGHT_BLUE;
+        l.segments = {{20, GLOW_HAZE}, {10, ACCENT_DIM}, {3, ACCENT}};
         return l;
     }();
     return g;

@@ -21,7 +21,7 @@ inline constexpr int TITLE_FONT_POINTS = 11;
 // y = 26 over 62..218, centred on the text's highlight.
 [[nodiscard]] const GlowLine& title_glow();
 
-inline constexpr Rgb TITLE_CAPTION_COLOUR{0x5a, 0x7a, 0x9a};
+inline constexpr Rgb TITLE_CAPTION_COLOUR = CAPTION_BLUE;
 inline constexpr int TITLE_CAPTION_Y = 48;
 
 enum class TitleLink { none, source, chat };

@@ -72,11 +72,11 @@ TEST(Glow, RisesInEightStepsAndFallsInSeven) {
 }
 
 TEST(Glow, TextColoursRunFromTheLabelsStartColoursToTheirBrightest) {
-    EXPECT_EQ(title_colour(0.0), "#d8d8e8");
-    EXPECT_EQ(title_colour(1.0), "#ffffff");
-    EXPECT_EQ(description_colour(0.0), "#3a3a4a");
-    EXPECT_EQ(description_colour(1.0), "#6a6a7a");
-    EXPECT_EQ(title_colour(0.5), "#ebebf3");  // 235.5 → 235, 243.5 → 243
+    EXPECT_EQ(colour_hex(title_colour(0.0)), "#d8d8e8");
+    EXPECT_EQ(colour_hex(title_colour(1.0)), "#ffffff");
+    EXPECT_EQ(colour_hex(description_colour(0.0)), "#3a3a4a");
+    EXPECT_EQ(colour_hex(description_colour(1.0)), "#6a6a7a");
+    EXPECT_EQ(colour_hex(title_colour(0.5)), "#ebebf3");  // 235.5 → 235, 243.5 → 243
 }
 
 }  // namespace

@@ -4,19 +4,19 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "change_set.h"
 #include "option_card.h"
 #include "recording_runner.h"
-#include "tick_loop.h"
+#include "frame_clock.h"
+#include "ui_model.h"
 #include "tweak_table.h"
 
 namespace kro::ui {
 namespace {
 
-// Runs a loop's armed ticks until it ends; returns how many ran.
-int drain(TickLoop* loop) {
+// Runs an animation's armed ticks until it ends; returns how many ran.
+int drain(Animation& loop) {
     int n = 0;
-    while (loop->fire()) {
+    while (loop.fire()) {
         if (++n > 1000) break;
     }
     return n;
@@ -25,16 +25,26 @@ int drain(TickLoop* loop) {
 class OptionCardTest : public testing::Test {
   protected:
     test::RecordingRunner runner;
-    ChangeSet changes{runner};
+    UiModel model{runner};
+    const ChangeSet& changes = model.changes();
     int refreshes = 0;
     QWidget content;
 
-    OptionCardTest() { new QVBoxLayout(&content); }
+    OptionCardTest() {
+        new QVBoxLayout(&content);
+        QObject::connect(&model, &UiModel::countsChanged, [this] { ++refreshes; });
+    }
+
+    // Remembers a card's state as an earlier visit of its page would have.
+    void remember_on(ActionRef command, const char* title) {
+        model.switch_card(command, title, true);
+        model.apply();
+    }
 
     OptionCard* card(const char* title = "Konumu Kapat",
                      ActionRef command = find_action("disable_location")) {
-        auto* c = new OptionCard(&content, {changes, [this] { ++refreshes; }},
-                                 QString::fromUtf8(title), "Konum takibini kapat", command);
+        auto* c = new OptionCard(&content, model, QString::fromUtf8(title),
+                                 "Konum takibini kapat", command);
         content.layout()->addWidget(c);
         return c;
     }
@@ -57,19 +67,19 @@ TEST_F(OptionCardTest, StartsOffWithTheIdleLook) {
 }
 
 TEST_F(OptionCardTest, ARememberedCardIsOnAtOnceAndItsBarFollowsAfterFiftyMs) {
-    changes.remember("disable_location", true);
+    remember_on(find_action("disable_location"), "Konumu Kapat");
     OptionCard* c = card();
     EXPECT_TRUE(c->toggle()->drawn().on);
     EXPECT_EQ(c->toggle()->drawn().pos, 1.0);
     EXPECT_EQ(c->border_colour(), ACCENT_DIM);
     EXPECT_EQ(c->accent_bar()->drawn_colour(), CARD_BG)
         << "the bar keeps the idle look until the redraw";
-    ASSERT_TRUE(c->bar_loop()->is_armed());
-    EXPECT_EQ(c->bar_loop()->last_delay(), 50);
-    c->bar_loop()->fire();
+    ASSERT_TRUE(c->bar_loop().is_armed());
+    EXPECT_EQ(c->bar_loop().last_delay(), 50);
+    c->bar_loop().fire();
     EXPECT_EQ(c->accent_bar()->drawn_colour(), ACCENT);
     EXPECT_EQ(c->accent_bar()->drawn_width(), 5.0);
-    EXPECT_FALSE(c->bar_loop()->is_armed());
+    EXPECT_FALSE(c->bar_loop().is_armed());
     EXPECT_EQ(changes.pending_count(), 0u) << "rendering never selects";
 }
 
@@ -119,7 +129,7 @@ TEST_F(OptionCardTest, TheWholeToggleCanvasSwitchesAndNothingElseDoes) {
 TEST_F(OptionCardTest, TwoQuickClicksMakeOneContinuousMotionToTheFinalSide) {
     OptionCard* c = card();
     c->toggle_click();
-    for (int i = 0; i < 4; ++i) c->spring_loop()->fire();
+    for (int i = 0; i < 4; ++i) c->spring_loop().fire();
     const double mid = c->toggle()->drawn().pos;
     ASSERT_GT(mid, 0.1);
     c->toggle_click();
@@ -134,7 +144,7 @@ TEST_F(OptionCardTest, TwoQuickClicksMakeOneContinuousMotionToTheFinalSide) {
 TEST_F(OptionCardTest, HoverTintsTheCardAndGlowsTheTexts) {
     OptionCard* c = card();
     send(c->card_frame(), QEvent::Enter);
-    EXPECT_EQ(c->border_colour(), parse_hex("#222226"));
+    EXPECT_EQ(c->border_colour(), CARD_BORDER_HOVER);
     EXPECT_EQ(c->background(), CARD_HOVER);
     EXPECT_EQ(c->bar_colour(), ACCENT_DIM);
     EXPECT_EQ(c->bar().tgt, 5.0);
@@ -154,17 +164,17 @@ TEST_F(OptionCardTest, HoverTintsTheCardAndGlowsTheTexts) {
 }
 
 TEST_F(OptionCardTest, HoverOverAnOnCardKeepsItsBar) {
-    changes.remember("disable_location", true);
+    remember_on(find_action("disable_location"), "Konumu Kapat");
     OptionCard* c = card();
     send(c->card_frame(), QEvent::Enter);
-    EXPECT_EQ(c->border_colour(), parse_hex("#1a2a3a"));
-    EXPECT_EQ(c->background(), parse_hex("#0e1418"));
+    EXPECT_EQ(c->border_colour(), STEEL);
+    EXPECT_EQ(c->background(), CARD_HOVER_ON);
     EXPECT_EQ(c->bar_colour(), ACCENT);
     // Switching off under the pointer: border and bar take the idle look, the tint stays.
     c->toggle_click();
     EXPECT_EQ(c->border_colour(), SEP_COLOR);
     EXPECT_EQ(c->bar_colour(), CARD_BG);
-    EXPECT_EQ(c->background(), parse_hex("#0e1418"));
+    EXPECT_EQ(c->background(), CARD_HOVER_ON);
     send(c->card_frame(), QEvent::Leave);
     EXPECT_EQ(c->background(), CARD_BG);
 }
@@ -172,14 +182,14 @@ TEST_F(OptionCardTest, HoverOverAnOnCardKeepsItsBar) {
 TEST_F(OptionCardTest, LeavingWhileTheGlowRisesStopsTheRiseAtOnce) {
     OptionCard* c = card();
     send(c->card_frame(), QEvent::Enter);
-    c->glow_loop()->fire();
-    c->glow_loop()->fire();
+    c->glow_loop().fire();
+    c->glow_loop().fire();
     EXPECT_NEAR(c->glow_level(), 0.39, 1e-9);
     send(c->card_frame(), QEvent::Leave);
     EXPECT_NEAR(c->glow_level(), 0.24, 1e-9) << "the dim step runs at once";
-    c->glow_loop()->fire();  // the pending rise finds the pointer gone
+    c->glow_loop().fire();  // the pending rise finds the pointer gone
     EXPECT_NEAR(c->glow_level(), 0.24, 1e-9);
-    EXPECT_FALSE(c->glow_loop()->is_armed());
+    EXPECT_FALSE(c->glow_loop().is_armed());
 }
 
 TEST_F(OptionCardTest, ACardWithoutAnActionIsKeyedByItsTitle) {
@@ -195,10 +205,12 @@ TEST_F(OptionCardTest, DestroyingACardMidMotionEndsItsLoops) {
     OptionCard* c = card();
     c->toggle_click();
     send(c->card_frame(), QEvent::Enter);
-    const int armed = TickLoop::armed_count();
+    FrameClock& clock = FrameClock::of(&content);
+    const int armed = clock.armed_count();
     ASSERT_GE(armed, 3);
     delete c;
-    EXPECT_EQ(TickLoop::armed_count(), armed - 3);
+    EXPECT_EQ(clock.armed_count(), armed - 3);
+    clock.advance(1000);  // nothing of the card is left to tick
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "page_header.h"
-#include "tick_loop.h"
+#include "frame_clock.h"
 
 namespace kro::ui {
 namespace {
@@ -15,9 +15,9 @@ TEST(HeaderTitle, FirstFrameIsDrawnAtOnePhaseStep) {
     EXPECT_DOUBLE_EQ(title.phase(), HeaderTitle::kPhaseStep);
     ASSERT_EQ(title.frame().glyphs.size(), 8u);
     EXPECT_NEAR(title.frame().h, 4 + sweep_fraction(0.022) * 18 * 8, 1e-9);
-    EXPECT_TRUE(title.loop()->is_armed());
-    EXPECT_EQ(title.loop()->last_delay(), HeaderTitle::kIntervalMs);
-    title.loop()->fire();
+    EXPECT_TRUE(title.loop().is_armed());
+    EXPECT_EQ(title.loop().last_delay(), HeaderTitle::kIntervalMs);
+    title.loop().fire();
     EXPECT_DOUBLE_EQ(title.phase(), 2 * HeaderTitle::kPhaseStep);
 }
 
@@ -38,25 +38,25 @@ TEST(HeaderTitle, GlyphsTurnWhiteOnlyAboveSevenTenths) {
     EXPECT_EQ(f.glyphs[3].colour, ACCENT);
     // 36 px away is still lit, 54 px away is not.
     EXPECT_EQ(f.glyphs[4].colour, ACCENT);
-    EXPECT_EQ(f.glyphs[5].colour, parse_hex("#888898"));
+    EXPECT_EQ(f.glyphs[5].colour, TITLE_GREY);
     EXPECT_FALSE(f.glyphs[5].has_shadow);
 }
 
 TEST(HeaderSeparator, WaitsWhileNarrowThenSweepsClippedToItsWidth) {
     QWidget parent;
     auto* sep = new HeaderSeparator(&parent);
-    ASSERT_TRUE(sep->loop()->is_armed());
+    ASSERT_TRUE(sep->loop().is_armed());
     EXPECT_EQ(sep->phase(), 0.0) << "the first tick comes 100 ms later";
     sep->resize(3, 2);
-    sep->loop()->fire();
+    sep->loop().fire();
     EXPECT_DOUBLE_EQ(sep->phase(), 0.04);
-    EXPECT_EQ(sep->loop()->last_delay(), HeaderSeparator::kWaitMs);
+    EXPECT_EQ(sep->loop().last_delay(), HeaderSeparator::kWaitMs);
     EXPECT_TRUE(sep->pieces().empty());
 
     sep->resize(600, 2);
-    sep->loop()->fire();
+    sep->loop().fire();
     EXPECT_DOUBLE_EQ(sep->phase(), 0.08);
-    EXPECT_EQ(sep->loop()->last_delay(), HeaderSeparator::kIntervalMs);
+    EXPECT_EQ(sep->loop().last_delay(), HeaderSeparator::kIntervalMs);
     ASSERT_EQ(sep->pieces().size(), 6u);
     EXPECT_EQ(sep->pieces()[0], (GlowPiece{0, 600, 0, 1, SEP_COLOR}));
     const int g = static_cast<int>(sweep_fraction(0.08) * 600);
@@ -79,11 +79,14 @@ TEST(HeaderSeparator, SegmentsAreClippedAtBothEnds) {
 
 TEST(PageHeader, AppendsHeaderAndSeparatorAndStartsBothLoops) {
     QWidget content;
-    new QVBoxLayout(&content);
-    const int before = TickLoop::armed_count();
-    create_page_header(&content, "Optimize", "Temel Sistem Optimizasyonu");
+    auto* column = new QVBoxLayout(&content);
+    FrameClock& clock = FrameClock::of(&content);
+    const int before = clock.armed_count();
+    create_page_header(&content, column, "Optimize", "Temel Sistem Optimizasyonu");
     EXPECT_EQ(content.layout()->count(), 2);
-    EXPECT_EQ(TickLoop::armed_count(), before + 2);
+    EXPECT_EQ(clock.armed_count(), before + 2);
+    EXPECT_EQ(clock.armed_count("header_title"), 1);
+    EXPECT_EQ(clock.armed_count("header_separator"), 1);
     const auto labels = content.findChildren<QLabel*>();
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels[0]->text(), "Temel Sistem Optimizasyonu");

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <algorithm>
 
-#include "particle_field.h"
+#include "frame_clock.h"
+#include "particle_layer.h"
 #include "particles.h"
 
 namespace kro::ui {
@@ -99,51 +101,99 @@ TEST(ParticleSpawn, ANarrowMainWindowHasNoRange) {
     EXPECT_TRUE(draw_spawn(main_window_particles(), QSize(250, 400), rng).has_value());
 }
 
-TEST(ParticleField, NarrowWindowSpawnsNothingAndKeepsTicking) {
+// A window on manual time with the main window's particle layer.
+struct LayerWindow {
     QWidget window;
-    window.resize(200, 300);
-    ParticleField field(
-        &window, main_window_particles(), [] { return false; }, 3);
-    for (int i = 0; i < 200; ++i) ASSERT_EQ(field.spawner_tick(), 150);
-    EXPECT_TRUE(window.findChildren<Particle*>().isEmpty());
+    FrameClock& clock = FrameClock::of(&window);
+    explicit LayerWindow(QSize size) {
+        clock.set_manual(true);
+        window.resize(size);
+    }
+};
+
+TEST(ParticleLayer, NarrowWindowSpawnsNothingAndKeepsTicking) {
+    LayerWindow w(QSize(200, 300));
+    ParticleLayer layer(
+        &w.window, main_window_particles(), [] { return false; }, 3);
+    layer.start();
+    w.clock.advance(30'000);
+    EXPECT_TRUE(layer.particles().empty());
+    EXPECT_TRUE(layer.spawner().is_armed());
+    EXPECT_EQ(layer.spawner().tick_count(), 1 + 30'000 / 150);
 }
 
-TEST(ParticleField, SpawnerEndsForGoodWhenItsConditionHolds) {
-    QWidget window;
-    window.resize(440, 390);
+TEST(ParticleLayer, SpawnerEndsForGoodWhenItsConditionHolds) {
+    LayerWindow w(QSize(440, 390));
     bool end = false;
-    auto* field = new ParticleField(
-        &window, main_window_particles(), [&] { return end; }, 3);
-    field->start();
-    EXPECT_TRUE(field->loop()->is_armed());
+    ParticleLayer layer(
+        &w.window, main_window_particles(), [&] { return end; }, 3);
+    layer.start();
+    EXPECT_TRUE(layer.spawner().is_armed());
     end = true;
-    field->loop()->fire();
-    EXPECT_FALSE(field->loop()->is_armed());
+    // Due at 150 ms; a frame may come up to one frame late.
+    w.clock.advance(150 + FrameClock::kFrameMs);
+    EXPECT_FALSE(layer.spawner().is_armed());
+    end = false;
+    w.clock.advance(1000);
+    EXPECT_FALSE(layer.spawner().is_armed()) << "it never resumes";
 }
 
-TEST(ParticleField, AParticleRisesItsPathTakesNoClicksAndIsDestroyed) {
-    QWidget window;
-    window.resize(440, 390);
-    auto* button = new QPushButton(&window);
-    button->setGeometry(0, 300, 440, 90);
-    ParticleField field(
-        &window, main_window_particles(), [] { return false; }, 5);
-    QPointer<Particle> particle = field.spawn_one();
-    ASSERT_FALSE(particle.isNull());
-    EXPECT_TRUE(particle->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_EQ(particle->size(), QSize(particle->spawn().size + 2, particle->spawn().size + 2));
-    const auto expected = particle_path(main_window_particles(), particle->spawn(), 390);
-    std::vector<QPoint> seen{particle->pos()};
-    while (particle->loop()->fire()) {
-        if (particle->loop()->is_armed()) seen.push_back(particle->pos());
-        if (seen.size() == 40) {
-            // Over the button the click still reaches the button.
-            EXPECT_EQ(window.childAt(particle->geometry().center()), button);
-        }
+TEST(ParticleLayer, AParticleRisesItsPathAndIsGone) {
+    LayerWindow w(QSize(440, 390));
+    ParticleLayer layer(
+        &w.window, main_window_particles(), [] { return false; }, 5);
+    ASSERT_TRUE(layer.spawn_one());
+    ASSERT_EQ(layer.particles().size(), 1U);
+    const ParticleLayer::Particle& p = layer.particles().front();
+    const ParticleSpawn spawn = p.spawn;
+    const auto expected = particle_path(main_window_particles(), spawn, 390);
+    std::vector<QPoint> seen{p.at};
+    while (!layer.particles().empty()) {
+        w.clock.advance(35);
+        if (!layer.particles().empty()) seen.push_back(layer.particles().front().at);
     }
     EXPECT_EQ(seen, expected);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(particle.isNull());
+    EXPECT_EQ(seen.size(), 84U);
+    EXPECT_EQ(w.clock.armed_count("particle rise"), 0);
+}
+
+TEST(ParticleLayer, StaysOnTopAndLetsClicksThrough) {
+    LayerWindow w(QSize(440, 390));
+    ParticleLayer layer(
+        &w.window, main_window_particles(), [] { return false; }, 5);
+    auto* button = new QPushButton(&w.window);  // added after the layer
+    button->setGeometry(0, 300, 440, 90);
+    w.window.show();
+    EXPECT_TRUE(layer.testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(w.window.children().back(), &layer) << "the layer stays the topmost child";
+    EXPECT_EQ(layer.geometry(), w.window.rect());
+    w.window.resize(500, 400);
+    EXPECT_EQ(layer.geometry(), w.window.rect());
+    EXPECT_EQ(w.window.childAt(QPoint(20, 350)), button);
+}
+
+TEST(ParticleLayer, DotsSitOnWholePixelsInABackgroundSquare) {
+    LayerWindow w(QSize(440, 390));
+    w.window.setAutoFillBackground(true);
+    QPalette pal = w.window.palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    w.window.setPalette(pal);
+    ParticleLayer layer(
+        &w.window, main_window_particles(), [] { return false; }, 11);
+    while (layer.particles().empty() || layer.particles().front().spawn.size != 1) {
+        layer.spawn_one();
+        if (!layer.particles().empty() && layer.particles().front().spawn.size != 1) {
+            w.clock.advance(84 * 35);
+        }
+    }
+    const ParticleLayer::Particle& p = layer.particles().front();
+    w.clock.advance(35 * 20);  // up into the window
+    const QImage image = w.window.grab().toImage();
+    const QPoint at = p.at;
+    EXPECT_EQ(image.pixelColor(at), qcolor(p.spawn.colour)) << "one crisp pixel";
+    EXPECT_EQ(image.pixelColor(at + QPoint(1, 0)), qcolor(BG));
+    EXPECT_EQ(image.pixelColor(at + QPoint(1, 1)), qcolor(BG));
+    EXPECT_EQ(image.pixelColor(at + QPoint(3, 0)), QColor(Qt::white));
 }
 
 }  // namespace

@@ -9,16 +9,23 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QVBoxLayout>
 #include <memory>
 
 #include "content_area.h"
 #include "kro_optimizer.h"
 #include "links.h"
 #include "palette.h"
-#include "particle_field.h"
+#include "particle_layer.h"
 #include "recording_runner.h"
 #include "sweep.h"
-#include "tick_loop.h"
+#include "frame_clock.h"
+#include "flat_button.h"
+#include "action_bar.h"
+#include "option_card.h"
+#include "pages.h"
+#include "ui_testing.h"
+#include "sidebar.h"
 #include "title_bar.h"
 #include "title_canvas.h"
 #include "title_instance.h"
@@ -29,14 +36,22 @@ namespace {
 class MainWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        armed_before = TickLoop::armed_count();
-        window = std::make_unique<KROOptimizer>(runner, QSize(800, 600));
-        window->open_link = [this](const QUrl& url) { opened.push_back(url.toString()); };
+        window = std::make_unique<KROOptimizer>(runner, QSize(1920, 1080));
+        window->set_link_opener([this](const QUrl& url) { opened.push_back(url.toString()); });
     }
 
-    void TearDown() override {
-        window.reset();
-        EXPECT_EQ(TickLoop::armed_count(), armed_before) << "a loop outlived its window";
+    void TearDown() override { window.reset(); }
+
+    FrameClock& clock() const { return window->frame_clock(); }
+    TitleCanvas* title() const { return window->title_bar()->title_canvas(); }
+    QLabel* clk() const { return window->title_bar()->clock_label(); }
+
+    // Shows a plain widget of the given height as the page.
+    QWidget* show_block(int height) {
+        auto* block = new QWidget(window->content()->page_parent());
+        block->setFixedHeight(height);
+        window->content()->show_page(block);
+        return block;
     }
 
     void send_mouse(QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButton button,
@@ -61,45 +76,47 @@ class MainWindow : public ::testing::Test {
     test::RecordingRunner runner;
     std::unique_ptr<KROOptimizer> window;
     std::vector<QString> opened;
-    int armed_before = 0;
 };
 
 TEST_F(MainWindow, IsBuiltBorderlessSizedAndCentredFromTheScreen) {
-    EXPECT_EQ(window->geometry(), QRect(180, 105, 440, 390));
+    EXPECT_EQ(window->geometry(), QRect(432, 189, 1056, 702));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("KRO OPTIMIZER"));
     EXPECT_EQ(window->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_TRUE(window->_running);
-    EXPECT_EQ(window->_drag_x, 0);
-    EXPECT_EQ(window->_drag_y, 0);
-    EXPECT_EQ(window->_lang, QStringLiteral("TR"));
-    EXPECT_EQ(window->_lang_btn->text(), QStringLiteral("TR"));
-    EXPECT_EQ(window->change_set.pending_count(), 0u);
-    EXPECT_EQ(window->change_set.applied_count(), 0u);
-    EXPECT_EQ(window->title_canvas->size(), QSize(300, 56));
+    EXPECT_TRUE(window->running());
+    EXPECT_EQ(window->model().language(), Language::tr);
+    EXPECT_EQ(window->title_bar()->lang_button()->text(), QStringLiteral("TR"));
+    EXPECT_EQ(window->model().pending_count(), 0u);
+    EXPECT_EQ(window->model().applied_count(), 0u);
+    EXPECT_EQ(title()->size(), QSize(300, 56));
 
-    KROOptimizer other(runner, QSize(810, 610));
-    EXPECT_EQ(other.geometry(), QRect(182, 107, 445, 396));
+    // On a laptop screen 65 % of the height would cut the menu: the window
+    // is just tall enough for it, centred in the area above the taskbar.
+    const QRect above_taskbar(0, 0, 1366, 728);
+    KROOptimizer laptop(runner, QSize(1366, 768), above_taskbar);
+    const int needed = TitleBar::HEIGHT + 1 + laptop.sidebar()->top_group_height();
+    EXPECT_GT(needed, static_cast<int>(768 * 0.65));
+    EXPECT_EQ(laptop.geometry(), QRect(307, (728 - needed) / 2, 751, needed));
 }
 
 TEST_F(MainWindow, TheFirstTitleFrameIsDrawnAtOnePhaseStep) {
-    TitleCanvas* title = window->title_canvas;
+    TitleCanvas* title = this->title();
     EXPECT_DOUBLE_EQ(title->title_pulse, TITLE_PHASE_STEP);
     const double s = sweep_fraction(TITLE_PHASE_STEP);
     EXPECT_DOUBLE_EQ(title->frame().h, 62 + s * 156);
     const int g = static_cast<int>(title->frame().h);
     ASSERT_EQ(title->glow().size(), 4u);
     EXPECT_EQ(title->glow()[3], (GlowPiece{g - 3, g + 3, 26, 27, ACCENT}));
-    EXPECT_TRUE(title->loop()->is_armed());
-    EXPECT_EQ(title->loop()->last_delay(), TITLE_INTERVAL_MS);
+    EXPECT_TRUE(title->loop().is_armed());
+    EXPECT_EQ(title->loop().last_delay(), TITLE_INTERVAL_MS);
 
-    title->loop()->fire();
+    clock().advance(TITLE_INTERVAL_MS);
     EXPECT_DOUBLE_EQ(title->title_pulse, 2 * TITLE_PHASE_STEP);
     EXPECT_GT(title->frame().h, 62 + s * 156);  // moving right at first
 }
 
 TEST_F(MainWindow, TitleHitBoxesOpenLinksOrStartADrag) {
-    TitleCanvas* title = window->title_canvas;
+    TitleCanvas* title = this->title();
     const struct {
         QPoint at;
         const char* link;  // nullptr: a drag starts
@@ -109,25 +126,23 @@ TEST_F(MainWindow, TitleHitBoxesOpenLinksOrStartADrag) {
     };
     for (const auto& row : table) {
         opened.clear();
-        window->_drag_x = -1;
-        window->_drag_y = -1;
-        QTest::mousePress(title, Qt::LeftButton, {}, row.at);
+        const QPoint before = window->pos();
+        press(title, row.at);
+        drag_to(title, row.at + QPoint(4, 3));
         QTest::mouseRelease(title, Qt::LeftButton, {}, row.at);
         if (row.link != nullptr) {
             ASSERT_EQ(opened.size(), 1u) << row.at.x() << "," << row.at.y();
             EXPECT_EQ(opened[0], QString::fromLatin1(row.link));
-            EXPECT_EQ(window->_drag_x, -1);
+            EXPECT_EQ(window->pos(), before) << "a link press is no drag";
         } else {
             EXPECT_TRUE(opened.empty()) << row.at.x() << "," << row.at.y();
-            const QPoint global = title->mapToGlobal(row.at);
-            EXPECT_EQ(window->_drag_x, global.x());
-            EXPECT_EQ(window->_drag_y, global.y());
+            EXPECT_EQ(window->pos(), before + QPoint(4, 3));
         }
     }
 }
 
 TEST_F(MainWindow, TitleHoverShowsTheHandOnlyOverLinks) {
-    TitleCanvas* title = window->title_canvas;
+    TitleCanvas* title = this->title();
     title->setCursor(Qt::ArrowCursor);
     send_mouse(title, QEvent::MouseMove, {100, 45}, Qt::NoButton, Qt::NoButton);
     EXPECT_TRUE(title->testAttribute(Qt::WA_SetCursor));
@@ -139,25 +154,27 @@ TEST_F(MainWindow, TitleHoverShowsTheHandOnlyOverLinks) {
 TEST_F(MainWindow, TitleBarDragsFromTheStartOtherWidgetsOnlyAfterSetup) {
     const QPoint start = window->pos();
     // Before setup_global_drag: a drag on the sidebar does nothing.
-    press(window->sidebar, {50, 50});
-    drag_to(window->sidebar, {80, 70});
+    press(window->sidebar(), {50, 50});
+    drag_to(window->sidebar(), {80, 70});
     EXPECT_EQ(window->pos(), start);
 
-    // The clock is not part of the bar's own drag handle.
-    const QPoint on_clock = window->_clk->geometry().center();
-    window->_drag_x = -7;
-    press(window->title_bar, on_clock);
-    EXPECT_EQ(window->_drag_x, -7);
-
     // The title bar moves the window by the pointer's displacement.
-    press(window->title_bar, {330, 10});
-    drag_to(window->title_bar, {340, 15});
+    press(window->title_bar(), {330, 10});
+    drag_to(window->title_bar(), {340, 15});
+    EXPECT_EQ(window->pos(), start + QPoint(10, 5));
+    QTest::mouseRelease(window->title_bar(), Qt::LeftButton, {}, {340, 15});
+
+    // The clock is not part of the bar's own drag handle, and the motion
+    // after a press there moves nothing, though the bar sees it.
+    const QPoint on_clock = clk()->geometry().center();
+    press(window->title_bar(), on_clock);
+    drag_to(window->title_bar(), on_clock + QPoint(25, 9));
     EXPECT_EQ(window->pos(), start + QPoint(10, 5));
 
     window->setup_global_drag();
     EXPECT_TRUE(window->global_drag_enabled());
     const QPoint before = window->pos();
-    QWidget* target = window->sidebar;
+    QWidget* target = window->sidebar();
     const QPoint g0 = target->mapToGlobal(QPoint(50, 50));
     QMouseEvent down(QEvent::MouseButtonPress, QPointF(50, 50), QPointF(g0), Qt::LeftButton,
                      Qt::LeftButton, Qt::NoModifier);
@@ -169,13 +186,13 @@ TEST_F(MainWindow, TitleBarDragsFromTheStartOtherWidgetsOnlyAfterSetup) {
 
     // On the title bar both handlers see the motion: the window still moves once.
     const QPoint before_title = window->pos();
-    const QPoint t0 = window->title_bar->mapToGlobal(QPoint(330, 10));
+    const QPoint t0 = window->title_bar()->mapToGlobal(QPoint(330, 10));
     QMouseEvent tdown(QEvent::MouseButtonPress, QPointF(330, 10), QPointF(t0), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->title_bar, &tdown);
+    QApplication::sendEvent(window->title_bar(), &tdown);
     QMouseEvent tmove(QEvent::MouseMove, QPointF(337, 14), QPointF(t0 + QPoint(7, 4)), Qt::NoButton,
                       Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->title_bar, &tmove);
+    QApplication::sendEvent(window->title_bar(), &tmove);
     EXPECT_EQ(window->pos(), before_title + QPoint(7, 4));
 
     // Inside a dialog the main window moves, not the dialog.
@@ -195,28 +212,29 @@ TEST_F(MainWindow, TitleBarDragsFromTheStartOtherWidgetsOnlyAfterSetup) {
 
 TEST_F(MainWindow, WheelScrollsTheContentByTenthsOfItsHeightFromAnywhere) {
     // The frame alone: no page in the content area.
-    window->clear_content();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    auto* tall = new QWidget;
-    tall->setFixedHeight(3000);
-    window->main_layout->addWidget(tall);
+    QWidget* tall = show_block(3000);
     window->show();
     QCoreApplication::processEvents();
-    ContentArea* area = window->main_content_container;
-    EXPECT_EQ(window->main_content->width(), window->canvas->viewport()->width());
-    EXPECT_EQ(window->main_content->height(), 3000);
-    const int unit = window->canvas->viewport()->height() / 10;
+    ContentArea* area = window->content();
+    QWidget* viewport = area->canvas()->viewport();
+    EXPECT_EQ(area->page_parent()->width(), viewport->width());
+    EXPECT_EQ(area->page_parent()->height(), 3000);
+    const int unit = viewport->height() / 10;
     ASSERT_GT(unit, 0);
 
-    wheel(window->main_content, 120);  // at the top: stays there
+    wheel(tall, 120);  // at the top: stays there
     EXPECT_EQ(area->scroll_position(), 0);
     const struct {
         QWidget* target;
         int delta;
         int moved_units;
     } table[] = {
-        {window->main_content, -240, 2}, {window->sidebar, 120, -1}, {window->title_bar, -240, 2},
-        {window->bottom_bar, 60, 0},     {window->canvas, -60, 0},   {window->_clk, -120, 1},
+        {tall, -240, 2},
+        {window->sidebar(), 120, -1},
+        {window->title_bar(), -240, 2},
+        {window->action_bar(), 60, 0},
+        {area->canvas(), -60, 0},
+        {clk(), -120, 1},
     };
     for (const auto& row : table) {
         const int before = area->scroll_position();
@@ -228,132 +246,217 @@ TEST_F(MainWindow, WheelScrollsTheContentByTenthsOfItsHeightFromAnywhere) {
     wheel(&dialog, -120);
     EXPECT_EQ(area->scroll_position(), before + unit);
 
-    for (int i = 0; i < 200; ++i) wheel(window->sidebar, -1200);
-    EXPECT_EQ(area->scroll_position(), 3000 - window->canvas->viewport()->height());
+    for (int i = 0; i < 200; ++i) wheel(window->sidebar(), -1200);
+    EXPECT_EQ(area->scroll_position(), 3000 - viewport->height());
 }
 
 TEST_F(MainWindow, ContentFollowsTheCanvasWidthAndItsOwnHeight) {
     // The frame alone: no page in the content area.
-    window->clear_content();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window->show();
     QCoreApplication::processEvents();
-    auto* block = new QWidget;
-    block->setFixedHeight(120);
-    window->main_layout->addWidget(block);
+    show_block(120);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->main_content->height(), 120);
+    ContentArea* area = window->content();
+    EXPECT_EQ(area->page_parent()->height(), 120);
     window->resize(600, 500);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->main_content->width(), window->canvas->viewport()->width());
-    EXPECT_EQ(window->canvas->viewport()->width(), 600 - 220 - 1 - ContentArea::SPACER_WIDTH);
+    EXPECT_EQ(area->page_parent()->width(), area->canvas()->viewport()->width());
+    EXPECT_EQ(area->canvas()->viewport()->width(), 600 - 220 - 1 - ContentArea::SPACER_WIDTH);
 }
 
 TEST_F(MainWindow, ClockShowsHoursAndMinutesEverySecond) {
-    TitleBar* bar = window->title_bar;
-    EXPECT_EQ(window->_clk->text().size(), 5);  // the first tick ran at once
+    TitleBar* bar = window->title_bar();
+    EXPECT_EQ(clk()->text().size(), 5);  // the first tick ran at once
     bar->local_time = [] { return QTime(9, 5, 12); };
-    ASSERT_TRUE(bar->clock_loop()->fire());
-    EXPECT_EQ(window->_clk->text(), QStringLiteral("09:05"));
-    EXPECT_EQ(bar->clock_loop()->last_delay(), 1000);
+    // A tick runs within a frame (16 ms) of its due time.
+    clock().advance(999 - FrameClock::kFrameMs);
+    EXPECT_NE(clk()->text(), QStringLiteral("09:05"));
+    clock().advance(1 + 2 * FrameClock::kFrameMs);
+    EXPECT_EQ(clk()->text(), QStringLiteral("09:05"));
+    EXPECT_EQ(bar->clock_loop().last_delay(), 1000);
     bar->local_time = [] { return QTime(21, 5, 0); };
-    bar->clock_loop()->fire();
-    EXPECT_EQ(window->_clk->text(), QStringLiteral("21:05"));
+    clock().advance(1000);
+    EXPECT_EQ(clk()->text(), QStringLiteral("21:05"));
 }
 
 TEST_F(MainWindow, LanguageButtonFlipsTheLanguage) {
-    QTest::mouseClick(window->_lang_btn, Qt::LeftButton);
-    EXPECT_EQ(window->_lang, QStringLiteral("EN"));
-    EXPECT_EQ(window->_lang_btn->text(), QStringLiteral("EN"));
-    QTest::mouseClick(window->_lang_btn, Qt::LeftButton);
-    EXPECT_EQ(window->_lang, QStringLiteral("TR"));
-    EXPECT_EQ(window->_lang_btn->text(), QStringLiteral("TR"));
+    FlatButton* button = window->title_bar()->lang_button();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(window->model().language(), Language::en);
+    EXPECT_EQ(button->text(), QStringLiteral("EN"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(window->model().language(), Language::tr);
+    EXPECT_EQ(button->text(), QStringLiteral("TR"));
 }
 
 TEST_F(MainWindow, ParticlesAndRoundedOutlineComeLater) {
-    EXPECT_EQ(window->particles, nullptr);
+    EXPECT_EQ(window->particles(), nullptr);
     EXPECT_FALSE(window->global_drag_enabled());
     window->setup_global_drag();
-    ASSERT_NE(window->particles, nullptr);
-    EXPECT_TRUE(window->particles->loop()->is_armed());
-    EXPECT_EQ(window->particles->loop()->last_delay(), 150);
+    ASSERT_NE(window->particles(), nullptr);
+    EXPECT_TRUE(window->particles()->spawner().is_armed());
+    EXPECT_EQ(window->particles()->spawner().last_delay(), 150);
 
     window->apply_rounded_corners();
     const QRegion mask = window->mask();
     EXPECT_FALSE(mask.contains(QPoint(0, 0)));
-    EXPECT_FALSE(mask.contains(QPoint(439, 389)));
+    EXPECT_FALSE(mask.contains(QPoint(1055, 701)));
     EXPECT_TRUE(mask.contains(QPoint(15, 0)));
     EXPECT_TRUE(mask.contains(QPoint(220, 200)));
 }
 
 TEST_F(MainWindow, TimersArmedAtConstructionRunAfter100And200Ms) {
-    window->show();
-    QEventLoop wait;
-    QTimer::singleShot(260, &wait, &QEventLoop::quit);
-    wait.exec();
-    EXPECT_TRUE(window->global_drag_enabled());
-    EXPECT_NE(window->particles, nullptr);
+    // Each runs within a frame (16 ms) of its due time.
+    constexpr int frame = FrameClock::kFrameMs;
+    const auto advance_to = [this](FrameClock::Ms t) { clock().advance(t - clock().now()); };
+    advance_to(100 - 1 - frame);
+    EXPECT_TRUE(window->mask().isEmpty());
+    advance_to(100 + frame);
     EXPECT_FALSE(window->mask().isEmpty());
+    advance_to(200 - 1 - frame);
+    EXPECT_FALSE(window->global_drag_enabled());
+    EXPECT_EQ(window->particles(), nullptr);
+    advance_to(200 + frame);
+    EXPECT_TRUE(window->global_drag_enabled());
+    EXPECT_NE(window->particles(), nullptr);
 }
 
 TEST(MainWindowClose, StopsTheRunningLoopsAndIsGone100MsLater) {
     test::RecordingRunner runner;
-    const int armed_before = TickLoop::armed_count();
     QPointer<KROOptimizer> window = new KROOptimizer(runner, QSize(800, 600));
+    FrameClock& clock = window->frame_clock();
     window->setup_global_drag();
-    TitleCanvas* title = window->title_canvas;
-    TitleBar* bar = window->title_bar;
-    ParticleField* particles = window->particles;
-    ASSERT_TRUE(title->loop()->is_armed());
-    ASSERT_TRUE(bar->clock_loop()->is_armed());
-    ASSERT_TRUE(particles->loop()->is_armed());
+    TitleCanvas* title = window->title_bar()->title_canvas();
+    TitleBar* bar = window->title_bar();
+    ASSERT_TRUE(title->loop().is_armed());
+    ASSERT_TRUE(bar->clock_loop().is_armed());
+    ASSERT_TRUE(window->particles()->spawner().is_armed());
 
-    QTest::mouseClick(bar->close_button, Qt::LeftButton);
-    EXPECT_FALSE(window->_running);
+    QTest::mouseClick(bar->close_button(), Qt::LeftButton);
+    EXPECT_FALSE(window->running());
 
     const double pulse = title->title_pulse;
     bar->local_time = [] { return QTime(3, 3); };
-    const QString clock = window->_clk->text();
-    title->loop()->fire();
-    bar->clock_loop()->fire();
-    particles->loop()->fire();
-    EXPECT_FALSE(title->loop()->is_armed());
-    EXPECT_FALSE(bar->clock_loop()->is_armed());
-    EXPECT_FALSE(particles->loop()->is_armed());
+    const QString shown = bar->clock_label()->text();
+    clock.advance(99 - FrameClock::kFrameMs);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_FALSE(title->loop().is_armed());
+    EXPECT_FALSE(bar->clock_loop().is_armed());
     EXPECT_EQ(title->title_pulse, pulse);
-    EXPECT_EQ(window->_clk->text(), clock);
+    EXPECT_EQ(bar->clock_label()->text(), shown);
 
-    QEventLoop wait;
-    QTimer::singleShot(150, &wait, &QEventLoop::quit);
-    wait.exec();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    clock.advance(1 + 2 * FrameClock::kFrameMs);
+    test::flush_deletes();
     EXPECT_TRUE(window.isNull());
-    EXPECT_EQ(TickLoop::armed_count(), armed_before);
 }
 
 TEST(MainWindowClose, RisingParticlesEndWithTheWindow) {
     test::RecordingRunner runner;
-    const int armed_before = TickLoop::armed_count();
     auto window = std::make_unique<KROOptimizer>(runner, QSize(800, 600));
     window->setup_global_drag();
-    for (int i = 0; i < 5; ++i) ASSERT_NE(window->particles->spawn_one(), nullptr);
-    EXPECT_GE(TickLoop::armed_count(), armed_before + 5);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(window->particles()->spawn_one());
+    EXPECT_EQ(window->frame_clock().armed_count("particle rise"), 5);
+    // The particles and their animations go with the window, clock and all.
     window.reset();
-    EXPECT_EQ(TickLoop::armed_count(), armed_before);
 }
 
-// Palette pixels at layout positions of a 440 × 390 window.
+TEST_F(MainWindow, AClearedPageNeverTicksAgainEvenWhenLeftUnderThePointer) {
+    window->show();
+    QCoreApplication::processEvents();
+    auto cards = window->content()->page()->findChildren<OptionCard*>();
+    ASSERT_FALSE(cards.isEmpty());
+    OptionCard* card = cards.front();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(card->card_frame(), &enter);
+    ASSERT_TRUE(card->glow_loop().is_armed());
+    const long long glow_ticks = card->glow_loop().tick_count();
+
+    window->clear_content();
+    // Hiding the card under the pointer sends it a Leave, which would start
+    // its bar and dim animations again.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(card->card_frame(), &leave);
+    for (const char* name : {"card_spring", "card_bar", "card_glow", "card_dim", "header_title",
+                             "header_separator"}) {
+        EXPECT_EQ(clock().armed_count(name), 0) << name;
+    }
+    clock().advance(500);
+    EXPECT_EQ(card->glow_loop().tick_count(), glow_ticks);
+    test::flush_deletes();
+}
+
+TEST(CardDescriptions, WrapWithinTheColumnAndAreCutAtTheCardsLowerEdge) {
+    // The narrowest window: a 1280 × 720 screen, in English, whose texts are
+    // the longest; the longest description of all.
+    test::RecordingRunner runner;
+    KROOptimizer window(runner, QSize(1280, 720));
+    window._toggle_lang();
+    Page longest_page = Page::actual;
+    std::string_view longest;
+    for (const PageRecord& page : pages()) {
+        for (const OptionItem& item : page.items) {
+            if (item.description.en.size() > longest.size()) {
+                longest = item.description.en;
+                longest_page = page.page;
+            }
+        }
+    }
+    window.show_page(longest_page);
+    window.show();
+    QCoreApplication::processEvents();
+    OptionCard* card = nullptr;
+    for (OptionCard* c : window.content()->page()->findChildren<OptionCard*>()) {
+        if (c->description_label()->text() == QString::fromUtf8(longest.data(), longest.size())) {
+            card = c;
+        }
+    }
+    ASSERT_NE(card, nullptr);
+    QLabel* desc = card->description_label();
+    const int column = window.content()->canvas()->viewport()->width();
+    EXPECT_LE(desc->width(), 480);
+    EXPECT_LE(desc->mapTo(&window, QPoint(desc->width(), 0)).x(),
+              window.content()->mapTo(&window, QPoint(column, 0)).x());
+    // The label reaches the card's lower edge: what does not fit is cut there.
+    EXPECT_EQ(desc->mapTo(card->card_frame(), QPoint(0, desc->height())).y(),
+              card->card_frame()->height());
+    EXPECT_EQ(card->card_frame()->height(), 76);
+}
+
+TEST(CardDescriptions, ALongTextWrapsAt480OrAtTheNarrowerColumn) {
+    test::RecordingRunner runner;
+    UiModel model(runner);
+    const QString text = QString("Wraps ").repeated(60);
+    for (const int column : {1400, 500}) {
+        QWidget page;
+        auto* layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* card = new OptionCard(&page, model, "Title", text, nullptr);
+        layout->addWidget(card);
+        page.resize(column, 120);
+        page.show();
+        QCoreApplication::processEvents();
+        QLabel* desc = card->description_label();
+        SCOPED_TRACE(column);
+        const int available = desc->parentWidget()->width() - 36;  // the text frame's padding
+        EXPECT_EQ(desc->width(), std::min(480, available));
+        EXPECT_GT(desc->heightForWidth(desc->width()), 3 * desc->fontMetrics().height());
+        EXPECT_EQ(desc->mapTo(card->card_frame(), QPoint(0, desc->height())).y(), 76);
+        EXPECT_EQ(card->card_frame()->height(), 76) << "the text never grows the card";
+    }
+}
+
+// Palette pixels at layout positions of a 1056 × 702 window.
 TEST_F(MainWindow, ScreenshotShowsTheFrameInPaletteColours) {
     // The frame alone: no page in the content area.
     window->clear_content();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test::flush_deletes();
     window->show();
     QCoreApplication::processEvents();
     const QImage shot = window->grab().toImage();
-    ASSERT_EQ(shot.size(), QSize(440, 390));
+    ASSERT_EQ(shot.size(), QSize(1056, 702));
     auto at = [&](int x, int y) { return shot.pixelColor(x, y); };
-    const int w = 440;
-    const int h = 390;
+    const int w = 1056;
+    const int h = 702;
     for (int x = 20; x < w - 20; x += 7) {
         EXPECT_EQ(at(x, 2), qcolor(SIDEBAR_BG)) << "title bar at x " << x;
         EXPECT_EQ(at(x, 56), qcolor(ACCENT_DIM)) << "line under the title bar at x " << x;
@@ -361,7 +464,10 @@ TEST_F(MainWindow, ScreenshotShowsTheFrameInPaletteColours) {
     EXPECT_EQ(at(5, 55), qcolor(SIDEBAR_BG));  // the title bar is 56 px high
     EXPECT_EQ(at(5, 57), qcolor(SIDEBAR_BG));  // the sidebar starts under the line
     for (int y = 60; y < h; y += 11) {
-        EXPECT_EQ(at(219, y), qcolor(SIDEBAR_BG)) << "sidebar at y " << y;
+        // The sidebar's edge, down to its system block, which has a look of its own.
+        if (y < 57 + window->sidebar()->top_group_height()) {
+            EXPECT_EQ(at(219, y), qcolor(SIDEBAR_BG)) << "sidebar at y " << y;
+        }
         EXPECT_EQ(at(220, y), qcolor(ACCENT_DIM)) << "line right of the sidebar at y " << y;
         EXPECT_EQ(at(221, y < h - 71 ? y : 60), qcolor(BG)) << "content at y " << y;
     }

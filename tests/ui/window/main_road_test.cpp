@@ -14,7 +14,11 @@
 #include "option_card.h"
 #include "page_header.h"
 #include "recording_runner.h"
-#include "tick_loop.h"
+#include "content_area.h"
+#include "frame_clock.h"
+#include "menu_button.h"
+#include "sidebar.h"
+#include "title_bar.h"
 #include "tweak_table.h"
 #include "ui_testing.h"
 
@@ -52,13 +56,13 @@ class MainRoad : public testing::Test {
 
     QList<OptionCard*> cards() const {
         flush_deletes();
-        return w->main_content->findChildren<OptionCard*>();
+        return w->content()->page_parent()->findChildren<OptionCard*>();
     }
     OptionCard* card(int i) const { return cards().at(i); }
     void press_toggle(int i) const {
         QTest::mousePress(card(i)->toggle(), Qt::LeftButton, {}, QPoint(26, 14));
     }
-    QString counter() const { return w->action_bar->change_counter->text(); }
+    QString counter() const { return w->action_bar()->change_counter()->text(); }
 
     ConfirmBox* open_confirm(FlatButton* button) {
         QTest::mouseClick(button, Qt::LeftButton);
@@ -76,11 +80,11 @@ TEST_F(MainRoad, HomeStartsWithNineCardsOffAndIdleButtons) {
     EXPECT_EQ(card(0)->title_label()->text(), "Sistem Geri Yükleme");
     for (OptionCard* c : cards()) EXPECT_FALSE(c->state().on);
     EXPECT_EQ(counter(), "0 değişiklik seçildi");
-    EXPECT_FALSE(w->action_bar->apply_btn->isEnabled());
-    EXPECT_FALSE(w->action_bar->undo_btn->isEnabled());
+    EXPECT_FALSE(w->action_bar()->apply_btn()->isEnabled());
+    EXPECT_FALSE(w->action_bar()->undo_btn()->isEnabled());
     // Until the first refresh the disabled buttons keep their enabled colours.
-    EXPECT_EQ(w->action_bar->apply_btn->background(), ACCENT);
-    EXPECT_EQ(w->action_bar->undo_btn->background(), kUndo);
+    EXPECT_EQ(w->action_bar()->apply_btn()->background(), ACCENT);
+    EXPECT_EQ(w->action_bar()->undo_btn()->background(), kUndo);
 }
 
 TEST_F(MainRoad, SelectApplyAndUndo) {
@@ -88,12 +92,12 @@ TEST_F(MainRoad, SelectApplyAndUndo) {
     press_toggle(5);  // disable_cortana
     press_toggle(3);  // disable_aero_shake
     EXPECT_EQ(counter(), "3 değişiklik seçildi");
-    EXPECT_TRUE(w->action_bar->apply_btn->isEnabled());
-    EXPECT_EQ(w->action_bar->apply_btn->background(), ACCENT);
-    EXPECT_FALSE(w->action_bar->undo_btn->isEnabled());
-    EXPECT_EQ(w->action_bar->undo_btn->background(), kDisabled);
+    EXPECT_TRUE(w->action_bar()->apply_btn()->isEnabled());
+    EXPECT_EQ(w->action_bar()->apply_btn()->background(), ACCENT);
+    EXPECT_FALSE(w->action_bar()->undo_btn()->isEnabled());
+    EXPECT_EQ(w->action_bar()->undo_btn()->background(), kDisabled);
 
-    ConfirmBox* box = open_confirm(w->action_bar->apply_btn);
+    ConfirmBox* box = open_confirm(w->action_bar()->apply_btn());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), "Onayla");
     EXPECT_TRUE(box->isModal());
@@ -107,10 +111,10 @@ TEST_F(MainRoad, SelectApplyAndUndo) {
               (std::vector{on_cmd("disable_menu_delay"), on_cmd("disable_cortana"),
                            on_cmd("disable_aero_shake")}));
     EXPECT_EQ(counter(), "0 değişiklik seçildi");
-    EXPECT_FALSE(w->action_bar->apply_btn->isEnabled());
-    EXPECT_EQ(w->action_bar->apply_btn->background(), kDisabled);
-    EXPECT_TRUE(w->action_bar->undo_btn->isEnabled());
-    EXPECT_EQ(w->action_bar->undo_btn->background(), kUndo);
+    EXPECT_FALSE(w->action_bar()->apply_btn()->isEnabled());
+    EXPECT_EQ(w->action_bar()->apply_btn()->background(), kDisabled);
+    EXPECT_TRUE(w->action_bar()->undo_btn()->isEnabled());
+    EXPECT_EQ(w->action_bar()->undo_btn()->background(), kUndo);
     EXPECT_TRUE(card(1)->state().on && card(5)->state().on && card(3)->state().on)
         << "applied cards stay on";
     EXPECT_EQ(top_level<ConfirmBox>("confirm_box"), nullptr);
@@ -119,9 +123,11 @@ TEST_F(MainRoad, SelectApplyAndUndo) {
     ASSERT_NE(success, nullptr);
     EXPECT_EQ(success->windowTitle(), "Başarılı");
     EXPECT_TRUE(message_of(success).contains("Değişiklikler uygulandı!"));
-    ASSERT_NE(success->auto_close(), nullptr);
-    EXPECT_EQ(success->auto_close()->last_delay(), ResultBox::kAutoCloseMs);
-    success->auto_close()->fire();
+    EXPECT_TRUE(success->auto_closes());
+    // It closes within a frame (16 ms) of its two seconds.
+    w->frame_clock().advance(ResultBox::kAutoCloseMs - 1 - FrameClock::kFrameMs);
+    EXPECT_NE(top_level<ResultBox>("success_box"), nullptr);
+    w->frame_clock().advance(1 + 2 * FrameClock::kFrameMs);
     flush_deletes();
     EXPECT_EQ(top_level<ResultBox>("success_box"), nullptr);
     QCoreApplication::processEvents();
@@ -129,9 +135,9 @@ TEST_F(MainRoad, SelectApplyAndUndo) {
 
     // Undo: reverts in application order and draws the page again with the cards off.
     runner.calls.clear();
-    w->canvas->verticalScrollBar()->setValue(w->canvas->verticalScrollBar()->maximum());
+    w->content()->canvas()->verticalScrollBar()->setValue(w->content()->canvas()->verticalScrollBar()->maximum());
     OptionCard* before = card(1);
-    box = open_confirm(w->action_bar->undo_btn);
+    box = open_confirm(w->action_bar()->undo_btn());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), "Geri Al");
     EXPECT_TRUE(message_of(box).contains("3 değişiklik geri alınacak."));
@@ -142,8 +148,8 @@ TEST_F(MainRoad, SelectApplyAndUndo) {
     ASSERT_EQ(cards().size(), 9);
     EXPECT_NE(card(1), before) << "the page was drawn again";
     for (OptionCard* c : cards()) EXPECT_FALSE(c->state().on);
-    EXPECT_EQ(w->canvas->verticalScrollBar()->value(), 0);
-    EXPECT_FALSE(w->action_bar->undo_btn->isEnabled());
+    EXPECT_EQ(w->content()->canvas()->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(w->action_bar()->undo_btn()->isEnabled());
     ResultBox* undone = top_level<ResultBox>("success_box");
     ASSERT_NE(undone, nullptr);
     EXPECT_TRUE(message_of(undone).contains("⟲"));
@@ -152,7 +158,7 @@ TEST_F(MainRoad, SelectApplyAndUndo) {
 TEST_F(MainRoad, NoOrClosingTheBoxChangesNothing) {
     press_toggle(2);
     for (bool use_no : {true, false}) {
-        ConfirmBox* box = open_confirm(w->action_bar->apply_btn);
+        ConfirmBox* box = open_confirm(w->action_bar()->apply_btn());
         ASSERT_NE(box, nullptr);
         if (use_no) {
             QTest::mouseClick(box->no_button(), Qt::LeftButton);
@@ -162,24 +168,24 @@ TEST_F(MainRoad, NoOrClosingTheBoxChangesNothing) {
         flush_deletes();
         EXPECT_EQ(top_level<ConfirmBox>("confirm_box"), nullptr);
         EXPECT_TRUE(runner.calls.empty());
-        EXPECT_EQ(w->change_set.pending_count(), 1u);
-        EXPECT_EQ(w->change_set.applied_count(), 0u);
+        EXPECT_EQ(w->model().pending_count(), 1u);
+        EXPECT_EQ(w->model().applied_count(), 0u);
         EXPECT_TRUE(card(2)->state().on);
     }
 }
 
 TEST_F(MainRoad, LanguageSwitchRedrawsThePageWithTheSameStates) {
     press_toggle(4);
-    QTest::mouseClick(w->_lang_btn, Qt::LeftButton);
-    EXPECT_EQ(w->_lang, "EN");
-    EXPECT_EQ(w->_lang_btn->text(), "EN");
+    QTest::mouseClick(w->title_bar()->lang_button(), Qt::LeftButton);
+    EXPECT_EQ(w->model().language(), Language::en);
+    EXPECT_EQ(w->title_bar()->lang_button()->text(), "EN");
     EXPECT_EQ(counter(), "1 change(s) selected");
     ASSERT_EQ(cards().size(), 9);
     EXPECT_EQ(card(4)->title_label()->text(), "Disable Auto Tray");
     EXPECT_TRUE(card(4)->state().on);
     EXPECT_FALSE(card(3)->state().on);
 
-    ConfirmBox* box = open_confirm(w->action_bar->apply_btn);
+    ConfirmBox* box = open_confirm(w->action_bar()->apply_btn());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), "Confirm");
     EXPECT_TRUE(message_of(box).contains("1 change(s) will be applied.\nDo you want to continue?"));
@@ -187,12 +193,12 @@ TEST_F(MainRoad, LanguageSwitchRedrawsThePageWithTheSameStates) {
 
 TEST_F(MainRoad, ACardSwitchedOffAfterALanguageSwitchLeavesNothingPending) {
     press_toggle(6);
-    QTest::mouseClick(w->_lang_btn, Qt::LeftButton);
+    QTest::mouseClick(w->title_bar()->lang_button(), Qt::LeftButton);
     press_toggle(6);
     EXPECT_FALSE(card(6)->state().on);
-    EXPECT_EQ(w->change_set.pending_count(), 0u);
+    EXPECT_EQ(w->model().pending_count(), 0u);
     EXPECT_EQ(counter(), "0 change(s) selected");
-    EXPECT_FALSE(w->action_bar->apply_btn->isEnabled());
+    EXPECT_FALSE(w->action_bar()->apply_btn()->isEnabled());
 }
 
 TEST_F(MainRoad, TelemetryCardsShareTheirStateAcrossPages) {
@@ -202,22 +208,22 @@ TEST_F(MainRoad, TelemetryCardsShareTheirStateAcrossPages) {
     w->show_privacy();
     ASSERT_EQ(cards().size(), 6);
     EXPECT_TRUE(card(0)->state().on);
-    EXPECT_EQ(w->change_set.pending_count(), 1u) << "visiting a page selects nothing";
+    EXPECT_EQ(w->model().pending_count(), 1u) << "visiting a page selects nothing";
     press_toggle(0);
-    EXPECT_EQ(w->change_set.pending_count(), 0u);
+    EXPECT_EQ(w->model().pending_count(), 0u);
 }
 
 TEST_F(MainRoad, SecurityPageShowsTheNoticeAndNoCards) {
     w->show_antivirus();
     EXPECT_TRUE(cards().isEmpty());
     QStringList texts;
-    for (QLabel* l : w->main_content->findChildren<QLabel*>()) texts << l->text();
+    for (QLabel* l : w->content()->page_parent()->findChildren<QLabel*>()) texts << l->text();
     EXPECT_TRUE(texts.contains("Güvenlik Ayarları"));
     EXPECT_TRUE(texts.contains("Bu bölüm sistem güvenliği için devre dışı bırakıldı"));
-    QTest::mouseClick(w->_lang_btn, Qt::LeftButton);
+    QTest::mouseClick(w->title_bar()->lang_button(), Qt::LeftButton);
     texts.clear();
     flush_deletes();
-    for (QLabel* l : w->main_content->findChildren<QLabel*>()) texts << l->text();
+    for (QLabel* l : w->content()->page_parent()->findChildren<QLabel*>()) texts << l->text();
     EXPECT_TRUE(
         texts.contains("You can manage Windows Defender settings from Windows Security app"));
 }
@@ -229,7 +235,7 @@ TEST_F(MainRoad, FailedChangesAreListedAfterTheSuccessBox) {
     press_toggle(5);  // disable_cortana: HKLM
     press_toggle(1);
     press_toggle(6);  // disable_remote_assistance: HKLM
-    ConfirmBox* box = open_confirm(w->action_bar->apply_btn);
+    ConfirmBox* box = open_confirm(w->action_bar()->apply_btn());
     ASSERT_NE(box, nullptr);
     QTest::mouseClick(box->yes_button(), Qt::LeftButton);
     EXPECT_NE(top_level<ResultBox>("success_box"), nullptr);
@@ -239,7 +245,7 @@ TEST_F(MainRoad, FailedChangesAreListedAfterTheSuccessBox) {
     ResultBox* failure = top_level<ResultBox>("failure_box");
     ASSERT_NE(failure, nullptr);
     EXPECT_EQ(failure->windowTitle(), "Hata");
-    EXPECT_EQ(failure->auto_close(), nullptr) << "a failure stays until closed";
+    EXPECT_FALSE(failure->auto_closes()) << "a failure stays until closed";
     const QString text = message_of(failure);
     EXPECT_TRUE(text.contains("✕"));
     EXPECT_TRUE(text.contains("Bazı değişiklikler uygulanamadı"));
@@ -250,16 +256,16 @@ TEST_F(MainRoad, FailedChangesAreListedAfterTheSuccessBox) {
 TEST_F(MainRoad, ALaunchThatCannotStartKeepsTheBoxOpenAndChangesNothing) {
     runner.fail_to_start.insert(on_cmd("disable_menu_delay"));
     press_toggle(1);
-    ConfirmBox* box = open_confirm(w->action_bar->apply_btn);
+    ConfirmBox* box = open_confirm(w->action_bar()->apply_btn());
     ASSERT_NE(box, nullptr);
     QTest::mouseClick(box->yes_button(), Qt::LeftButton);
     EXPECT_EQ(top_level<ConfirmBox>("confirm_box"), box);
-    EXPECT_EQ(w->change_set.pending_count(), 1u);
+    EXPECT_EQ(w->model().pending_count(), 1u);
     EXPECT_EQ(top_level<ResultBox>("success_box"), nullptr);
     // Once the command can start, Yes again carries the change out.
     runner.fail_to_start.clear();
     QTest::mouseClick(box->yes_button(), Qt::LeftButton);
-    EXPECT_EQ(w->change_set.applied_count(), 1u);
+    EXPECT_EQ(w->model().applied_count(), 1u);
 }
 
 TEST_F(MainRoad, HoverOnlyRecoloursEnabledButtons) {
@@ -268,13 +274,13 @@ TEST_F(MainRoad, HoverOnlyRecoloursEnabledButtons) {
         QCoreApplication::sendEvent(target, &e);
     };
     w->update_button_states();
-    send(w->action_bar->apply_btn, QEvent::Enter);
-    EXPECT_EQ(w->action_bar->apply_btn->background(), kDisabled);
+    send(w->action_bar()->apply_btn(), QEvent::Enter);
+    EXPECT_EQ(w->action_bar()->apply_btn()->background(), kDisabled);
     press_toggle(0);
-    send(w->action_bar->apply_btn, QEvent::Enter);
-    EXPECT_EQ(w->action_bar->apply_btn->background(), ACCENT_GLOW);
-    send(w->action_bar->apply_btn, QEvent::Leave);
-    EXPECT_EQ(w->action_bar->apply_btn->background(), ACCENT);
+    send(w->action_bar()->apply_btn(), QEvent::Enter);
+    EXPECT_EQ(w->action_bar()->apply_btn()->background(), ACCENT_GLOW);
+    send(w->action_bar()->apply_btn(), QEvent::Leave);
+    EXPECT_EQ(w->action_bar()->apply_btn()->background(), ACCENT);
 }
 
 TEST_F(MainRoad, SwitchingPagesLeavesOneHeaderTitleAndOneSeparatorLoop) {
@@ -285,18 +291,62 @@ TEST_F(MainRoad, SwitchingPagesLeavesOneHeaderTitleAndOneSeparatorLoop) {
     }
     w->show_actual();
     flush_deletes();
-    int titles = 0;
-    int separators = 0;
-    for (TickLoop* loop : w->findChildren<TickLoop*>()) {
-        if (!loop->is_armed()) continue;
-        titles += loop->objectName() == "header_title";
-        separators += loop->objectName() == "header_separator";
-    }
-    EXPECT_EQ(titles, 1);
-    EXPECT_EQ(separators, 1);
+    w->frame_clock().advance(200);
+    EXPECT_EQ(w->frame_clock().armed_count("header_title"), 1);
+    EXPECT_EQ(w->frame_clock().armed_count("header_separator"), 1);
     // And no widget of an earlier page is left.
-    EXPECT_EQ(w->main_content->findChildren<HeaderTitle*>().size(), 1);
+    EXPECT_EQ(w->content()->page_parent()->findChildren<HeaderTitle*>().size(), 1);
     EXPECT_EQ(cards().size(), 9);
+}
+
+TEST_F(MainRoad, EveryPageIsReachableFromTheSidebarWithTheMouse) {
+    for (const PageRecord& page : pages()) {
+        MenuButton* button = w->sidebar()->button(page.page);
+        ASSERT_NE(button, nullptr) << page.operation;
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(60, 10));
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(60, 10));
+        flush_deletes();
+        EXPECT_EQ(w->current_page(), page.page) << page.operation;
+        EXPECT_EQ(w->sidebar()->active_button(), button);
+        if (page.page != Page::sysinfo) {
+            EXPECT_EQ(cards().size(), static_cast<qsizetype>(page.items.size())) << page.operation;
+        }
+    }
+}
+
+TEST_F(MainRoad, TheMainRoadRunsFromAPageReachedThroughTheMenu) {
+    MenuButton* privacy = w->sidebar()->button(Page::privacy);
+    QTest::mousePress(privacy, Qt::LeftButton, {}, QPoint(60, 10));
+    QTest::mouseRelease(privacy, Qt::LeftButton, {}, QPoint(60, 10));
+    flush_deletes();
+    ASSERT_EQ(cards().size(), 6);
+    press_toggle(1);
+    const std::string command = on_cmd(card(1)->cmd_key());
+    ConfirmBox* box = open_confirm(w->action_bar()->apply_btn());
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box->yes_button(), Qt::LeftButton);
+    EXPECT_EQ(runner.commands(), std::vector{command});
+    EXPECT_TRUE(card(1)->state().on);
+    // Pressing the active entry again draws its page again, from the top.
+    OptionCard* before = card(1);
+    QTest::mousePress(privacy, Qt::LeftButton, {}, QPoint(60, 10));
+    QTest::mouseRelease(privacy, Qt::LeftButton, {}, QPoint(60, 10));
+    EXPECT_NE(card(1), before);
+    EXPECT_TRUE(card(1)->state().on);
+    EXPECT_EQ(w->content()->scroll_position(), 0);
+}
+
+TEST_F(MainRoad, ALanguageSwitchRelabelsTheMenuAndLeavesNoEntryActive) {
+    QTest::mousePress(w->sidebar()->button(Page::tweaks), Qt::LeftButton, {}, QPoint(60, 10));
+    ASSERT_NE(w->sidebar()->active_button(), nullptr);
+    QTest::mouseClick(w->title_bar()->lang_button(), Qt::LeftButton);
+    EXPECT_EQ(w->sidebar()->active_button(), nullptr);
+    EXPECT_EQ(w->current_page(), Page::tweaks) << "the page itself is drawn again";
+    flush_deletes();
+    QStringList labels;
+    for (QLabel* l : w->sidebar()->findChildren<QLabel*>()) labels << l->text();
+    EXPECT_TRUE(labels.contains("Privacy")) << labels.join('|').toStdString();
+    EXPECT_FALSE(labels.contains("Gizlilik"));
 }
 
 }  // namespace

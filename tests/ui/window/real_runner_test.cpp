@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "action_bar.h"
+#include "content_area.h"
 #include "dialogs.h"
 #include "flat_button.h"
 #include "kro_optimizer.h"
@@ -46,10 +47,10 @@ class RealRunner : public testing::Test {
     }
 
     static void apply_cards(KROOptimizer& w, std::initializer_list<int> indexes) {
-        const auto cards = w.main_content->findChildren<OptionCard*>();
+        const auto cards = w.content()->page()->findChildren<OptionCard*>();
         for (int i : indexes)
             QTest::mousePress(cards.at(i)->toggle(), Qt::LeftButton, {}, QPoint(26, 14));
-        QTest::mouseClick(w.action_bar->apply_btn, Qt::LeftButton);
+        QTest::mouseClick(w.action_bar()->apply_btn(), Qt::LeftButton);
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (auto* box = qobject_cast<ConfirmBox*>(top); box != nullptr && box->isVisible()) {
                 QTest::mouseClick(box->yes_button(), Qt::LeftButton);
@@ -65,7 +66,7 @@ TEST_F(RealRunner, FailedCommandsReachTheWindowOnItsOwnThread) {
     KROOptimizer w(runner, QSize(1600, 1000));
     w.show();
     apply_cards(w, {1, 5, 6});  // HKCU menu delay, HKLM Cortana, HKLM remote assistance
-    EXPECT_EQ(w.change_set.applied_count(), 3u);
+    EXPECT_EQ(w.model().applied_count(), 3u);
     QTRY_VERIFY_WITH_TIMEOUT(failure_box() != nullptr, 10000);
     QStringList texts;
     for (QLabel* l : failure_box()->findChildren<QLabel*>()) texts << l->text();

@@ -1,4 +1,4 @@
-#include "process.h"
+#include "hidden_process.h"
 
 namespace kro::platform {
 

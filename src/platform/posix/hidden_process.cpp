@@ -1,4 +1,4 @@
-#include "process.h"
+#include "hidden_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,6 +10,8 @@
 #include <array>
 #include <cerrno>
 #include <exception>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -114,7 +116,8 @@ class SpawnSetup {
         sigemptyset(&defaults);
         sigaddset(&defaults, SIGPIPE);
         posix_spawnattr_setsigdefault(&attr_, &defaults);
-        posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        flags_ = static_cast<short>(POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        posix_spawnattr_setflags(&attr_, flags_);
     }
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
@@ -128,6 +131,13 @@ class SpawnSetup {
         if (rc != 0) throw_errno(rc, "posix_spawn_file_actions_adddup2");
     }
 
+    void new_session() {
+#ifdef POSIX_SPAWN_SETSID
+        flags_ = static_cast<short>(flags_ | POSIX_SPAWN_SETSID);
+        posix_spawnattr_setflags(&attr_, flags_);
+#endif
+    }
+
     pid_t spawn(const ShellArgs& args) {
         pid_t pid = 0;
         const int rc = ::posix_spawn(&pid, args.path(), &actions_, &attr_, args.argv(), environ);
@@ -138,6 +148,7 @@ class SpawnSetup {
   private:
     posix_spawn_file_actions_t actions_{};
     posix_spawnattr_t attr_{};
+    short flags_ = 0;
 };
 
 void drain(Fd& out, Fd& err, const OutputSink& sink, std::exception_ptr& sink_failure) {
@@ -200,50 +211,49 @@ int run_hidden(std::string_view command, const OutputSink& sink, std::string_vie
     return status;
 }
 
-void launch_detached(std::string_view command, std::string_view interpreter) {
+struct Process::Native {
+    pid_t pid = -1;
+};
+
+Process::Process() = default;
+Process::Process(std::unique_ptr<Native> native) : native_(std::move(native)) {}
+Process::Process(Process&&) noexcept = default;
+Process& Process::operator=(Process&&) noexcept = default;
+Process::~Process() = default;
+
+int Process::wait() {
+    if (!native_ || native_->pid < 0) return -1;
+    return wait_for(std::exchange(native_->pid, -1));
+}
+
+Process start_hidden(std::string_view command, std::string_view input,
+                     std::string_view interpreter) {
+    if (input.size() > kMaxInput) throw std::length_error("start_hidden: input too long");
     const ShellArgs args(command, interpreter);
     const Fd null_io = open_null(O_RDWR);
-    // The grandchild reports a failed exec through this pipe; a successful
-    // exec closes it (close-on-exec) and we read end-of-file.
-    Pipe report = make_pipe();
-
-    // Fork twice: the middle process exits at once and we reap it, so the
-    // command is handed to init and never becomes our zombie. Between fork and
-    // exec only async-signal-safe calls are made.
-    const pid_t middle = ::fork();
-    if (middle < 0) throw_errno(errno, "fork");
-    if (middle == 0) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::setsid();  // no signal meant for our terminal or process group reaches it
-            sigset_t none;
-            sigemptyset(&none);
-            ::sigprocmask(SIG_SETMASK, &none, nullptr);
-            struct sigaction dfl {};
-            dfl.sa_handler = SIG_DFL;
-            ::sigaction(SIGPIPE, &dfl, nullptr);
-            ::dup2(null_io.get(), STDIN_FILENO);
-            ::dup2(null_io.get(), STDOUT_FILENO);
-            ::dup2(null_io.get(), STDERR_FILENO);
-            ::execve(args.path(), args.argv(), environ);
+    // The whole input is in the pipe before the process exists, and our end
+    // is closed, so the process reads it and then end-of-file, and nothing
+    // here ever waits for it to read.
+    Fd stdin_read;
+    if (!input.empty()) {
+        Pipe in = make_pipe();
+        if (::write(in.write.get(), input.data(), input.size()) !=
+            static_cast<ssize_t>(input.size())) {
+            throw_errno(errno, "write(stdin pipe)");
         }
-        const int error = errno;
-        if (pid < 0 || pid == 0) {
-            [[maybe_unused]] const ssize_t ignored =
-                ::write(report.write.get(), &error, sizeof error);
-            ::_exit(127);
-        }
-        ::_exit(0);
+        stdin_read = std::move(in.read);
     }
-    report.write.reset();
-    wait_for(middle);
 
-    int error = 0;
-    ssize_t n = 0;
-    do {
-        n = ::read(report.read.get(), &error, sizeof error);
-    } while (n < 0 && errno == EINTR);
-    if (n == static_cast<ssize_t>(sizeof error)) throw_errno(error, "exec");
+    SpawnSetup setup;
+    setup.place(stdin_read ? stdin_read.get() : null_io.get(), STDIN_FILENO);
+    setup.place(null_io.get(), STDOUT_FILENO);
+    setup.place(null_io.get(), STDERR_FILENO);
+    // Its own session: no signal meant for our terminal or process group
+    // reaches it.
+    setup.new_session();
+    auto native = std::make_unique<Process::Native>();
+    native->pid = setup.spawn(args);
+    return Process(std::move(native));
 }
 
 }  // namespace kro::platform

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -41,11 +43,43 @@ struct Captured {
 // run_hidden, holding both streams in memory.
 [[nodiscard]] Captured run_captured(std::string_view command, std::string_view interpreter = {});
 
-// Starts `command` and returns as soon as the process exists. Nobody waits
-// for it and it outlives the program; its handles are released at once (on
-// POSIX it is handed to init, so no zombie is left behind). It inherits no
-// handle of ours: on Windows it gets a console of its own that nobody sees,
-// elsewhere its standard streams are the null device.
-void launch_detached(std::string_view command, std::string_view interpreter = {});
+class Process;
+
+// The most `input` that start_hidden accepts: it is written whole before the
+// process starts, so it must fit in a pipe's buffer.
+inline constexpr std::size_t kMaxInput = 4096;
+
+// Starts `command` from the calling thread and returns as soon as the process
+// exists; its output is not read (it goes to the null device). `input` is all
+// the process finds on its standard input, which then ends; empty input means
+// the null device. Input longer than kMaxInput throws std::length_error
+// before anything is started.
+[[nodiscard]] Process start_hidden(std::string_view command, std::string_view input = {},
+                                   std::string_view interpreter = {});
+
+// A process started by start_hidden, to be waited for later, from any thread.
+// Dropping it without waiting lets the process run on unwatched; on POSIX it
+// then stays a zombie until the program ends, so whoever starts one waits.
+class Process {
+  public:
+    Process();
+    Process(Process&&) noexcept;
+    Process& operator=(Process&&) noexcept;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process();
+
+    // Blocks until the process has ended and returns its exit status (a
+    // signal reports 128 plus its number). Only once; -1 when there is
+    // nothing to wait for or waiting failed.
+    [[nodiscard]] int wait();
+
+  private:
+    struct Native;
+    explicit Process(std::unique_ptr<Native> native);
+    friend Process start_hidden(std::string_view, std::string_view, std::string_view);
+
+    std::unique_ptr<Native> native_;
+};
 
 }  // namespace kro::platform

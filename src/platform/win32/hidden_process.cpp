@@ -1,4 +1,4 @@
-#include "process.h"
+#include "hidden_process.h"
 
 #include <windows.h>
 
@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -211,9 +212,11 @@ class Reader {
 // handle list already restricts what each child inherits; holding this lock
 // from making the inheritable ends to closing our copies also covers systems
 // that honour the list loosely.
+// It is never destroyed: a detached worker may still start a process while
+// the program's statics are being destroyed at exit.
 std::mutex& inheritance_lock() {
-    static std::mutex m;
-    return m;
+    static auto* const m = new std::mutex;
+    return *m;
 }
 
 void drain(Reader& out, Reader& err, const OutputSink& sink, std::exception_ptr& sink_failure) {
@@ -291,17 +294,93 @@ int run_hidden(std::string_view command, const OutputSink& sink, std::string_vie
     return static_cast<int>(code);
 }
 
-void launch_detached(std::string_view command, std::string_view interpreter) {
+struct Process::Native {
+    Handle process;
+};
+
+Process::Process() = default;
+Process::Process(std::unique_ptr<Native> native) : native_(std::move(native)) {}
+Process::Process(Process&&) noexcept = default;
+Process& Process::operator=(Process&&) noexcept = default;
+Process::~Process() = default;
+
+int Process::wait() {
+    if (!native_ || !native_->process) return -1;
+    const Handle process = std::move(native_->process);
+    DWORD code = 0;
+    if (WaitForSingleObject(process.get(), INFINITE) != WAIT_OBJECT_0 ||
+        !GetExitCodeProcess(process.get(), &code)) {
+        return -1;
+    }
+    return static_cast<int>(code);
+}
+
+Process start_hidden(std::string_view command, std::string_view input,
+                     std::string_view interpreter) {
+    if (input.size() > kMaxInput) throw std::length_error("start_hidden: input too long");
     Launch launch = interpreter_launch(command, interpreter);
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
+
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(launch.application.c_str(), launch.command_line.data(), nullptr, nullptr,
-                        FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
-        throw_last_error("CreateProcessW");
+    {
+        const std::lock_guard lock(inheritance_lock());
+        SECURITY_ATTRIBUTES sa = inheritable();
+        // One null device for every stream the input does not fill; the
+        // handle list must not name a handle twice.
+        const Handle null_io(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!null_io) throw_last_error("CreateFileW(NUL)");
+
+        // The whole input is in the pipe before the process exists and our
+        // end is closed before it starts, so it reads the input, then
+        // end-of-file, and nothing here ever waits for it.
+        Handle stdin_read;
+        if (!input.empty()) {
+            HANDLE read = nullptr;
+            HANDLE write = nullptr;
+            if (!CreatePipe(&read, &write, &sa, static_cast<DWORD>(kMaxInput))) {
+                throw_last_error("CreatePipe");
+            }
+            stdin_read = Handle(read);
+            const Handle stdin_write(write);
+            if (!SetHandleInformation(stdin_write.get(), HANDLE_FLAG_INHERIT, 0)) {
+                throw_last_error("SetHandleInformation");
+            }
+            DWORD written = 0;
+            if (!WriteFile(stdin_write.get(), input.data(), static_cast<DWORD>(input.size()),
+                           &written, nullptr) ||
+                written != input.size()) {
+                throw_last_error("WriteFile(stdin pipe)");
+            }
+        }
+
+        std::array<HANDLE, 2> inherited = {null_io.get(), stdin_read.get()};
+        const DWORD inherited_count = stdin_read ? 2 : 1;
+        const AttributeList attributes(1);
+        if (!UpdateProcThreadAttribute(attributes.get(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                       inherited.data(), inherited_count * sizeof(HANDLE), nullptr,
+                                       nullptr)) {
+            throw_last_error("UpdateProcThreadAttribute");
+        }
+
+        STARTUPINFOEXW si{};
+        si.StartupInfo.cb = sizeof(si);
+        si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+        si.StartupInfo.hStdInput = stdin_read ? stdin_read.get() : null_io.get();
+        si.StartupInfo.hStdOutput = null_io.get();
+        si.StartupInfo.hStdError = null_io.get();
+        si.lpAttributeList = attributes.get();
+
+        if (!CreateProcessW(launch.application.c_str(), launch.command_line.data(), nullptr,
+                            nullptr, TRUE, CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                            nullptr, &si.StartupInfo, &pi)) {
+            throw_last_error("CreateProcessW");
+        }
     }
     CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    auto native = std::make_unique<Process::Native>();
+    native->process = Handle(pi.hProcess);
+    return Process(std::move(native));
 }
 
 }  // namespace kro::platform

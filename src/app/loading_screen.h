@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+
+#include "animation.h"
+#include "loading_canvas.h"
+#include "particle_layer.h"
+
+namespace kro::app {
+
+// The first window of the program: a borderless 500 × 340 window in the
+// middle of the screen that fades in, runs its logo, ring and bar loops with
+// rising particles underneath, fades out once the bar is full and destroys
+// itself, then calls open_main_app. About 3.04 s pass from construction to
+// the hand-over, whatever the machine.
+//
+// Every loop and delay runs on the frame clock of the window `root`.
+class LoadingScreen {
+  public:
+    using OpenMainApp = std::function<void()>;
+
+    struct Options {
+        // The screen the window is centred on; by default the primary one.
+        std::optional<QSize> screen;
+        std::uint32_t particle_seed = std::random_device{}();
+        // Told every alpha the window is given, in order (tests record them).
+        std::function<void(double)> alpha_observer;
+    };
+
+    explicit LoadingScreen(OpenMainApp open_main_app);
+    LoadingScreen(OpenMainApp open_main_app, Options options);
+    ~LoadingScreen();
+    LoadingScreen(const LoadingScreen&) = delete;
+    LoadingScreen& operator=(const LoadingScreen&) = delete;
+
+    static constexpr int W = LOADING_W;
+    static constexpr int H = LOADING_H;
+
+    // ---- state ---------------------------------------------------------------
+    QPointer<QWidget> root;  // the window; null once destroyed
+    bool _running = true;    // false from the fade-out on: the logo, ring, bar and spawner stop
+    double progress = 0;
+    double logo_pulse = 0;
+    double _ring_t = 0;
+    QPointer<LoadingCanvas> cv;
+    QPointer<ui::ParticleLayer> particles;
+
+    // ---- operations ------------------------------------------------------------
+    // A 32 × 32 corner ellipse through the platform's window shape, or a mask
+    // where the platform has none; a failure leaves the window rectangular.
+    void apply_rounded_corners();
+    std::optional<int> _animate_logo();
+    std::optional<int> _animate_ring();
+    std::optional<int> _animate_bar();
+    std::optional<int> _fade_in();
+    std::optional<int> _fade_out();
+
+    [[nodiscard]] const ui::Animation& logo_loop() const { return logo_loop_; }
+    [[nodiscard]] const ui::Animation& ring_loop() const { return ring_loop_; }
+    [[nodiscard]] const ui::Animation& bar_loop() const { return bar_loop_; }
+    [[nodiscard]] const ui::Animation& fade_in_loop() const { return fade_in_; }
+    [[nodiscard]] const ui::Animation& fade_out_loop() const { return fade_out_; }
+
+  private:
+    void set_window_alpha(double a);
+    void destroy_window();
+
+    OpenMainApp open_main_app_;
+    std::function<void(double)> alpha_observer_;
+    double fade_in_alpha_ = 0.0;
+    double fade_out_alpha_ = 1.0;
+
+    // Members of the screen rather than of the window, so that the fade-out
+    // survives destroying the window in its own last step; the window's clock
+    // disarms them when it goes.
+    ui::Animation logo_loop_;
+    ui::Animation ring_loop_;
+    ui::Animation bar_loop_;
+    ui::Animation fade_in_;
+    ui::Animation fade_out_;
+};
+
+}  // namespace kro::app

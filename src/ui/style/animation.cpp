@@ -1,0 +1,73 @@
+#include "animation.h"
+
+#include <algorithm>
+
+namespace kro::ui {
+
+Animation::Animation(QWidget* owner, Tick tick, const char* name)
+    : owner_(owner), tick_(std::move(tick)), name_(name) {}
+
+Animation::~Animation() {
+    if (destroyed_ != nullptr) *destroyed_ = true;
+    if (clock_ != nullptr) clock_->remove(this);
+}
+
+FrameClock* Animation::clock() {
+    if (clock_ == nullptr && !clock_gone_ && owner_ != nullptr) {
+        clock_ = &FrameClock::of(owner_);
+        clock_->add(this);
+    }
+    return clock_;
+}
+
+void Animation::start(int first_delay_ms) {
+    FrameClock* c = clock();
+    if (retired_ || c == nullptr) return;
+    const FrameClock::Ms now = c->now();
+    armed_ = false;
+    ++generation_;
+    if (first_delay_ms <= 0) {
+        if (!run_tick(now)) return;
+    } else {
+        armed_ = true;
+        last_delay_ = first_delay_ms;
+        due_ = now + first_delay_ms;
+    }
+    c->schedule();
+}
+
+void Animation::stop() {
+    armed_ = false;
+    ++generation_;
+    if (clock_ != nullptr) clock_->schedule();
+}
+
+bool Animation::fire() {
+    if (!armed_ || clock_ == nullptr) return false;
+    if (run_tick(clock_->now())) clock_->schedule();
+    return true;
+}
+
+bool Animation::run_tick(FrameClock::Ms base) {
+    bool destroyed = false;
+    destroyed_ = &destroyed;
+    armed_ = false;
+    const unsigned before = ++generation_;
+    std::optional<int> next;
+    try {
+        ++ticks_;
+        next = tick_();
+    } catch (...) {
+        next.reset();
+    }
+    if (destroyed) return false;
+    destroyed_ = nullptr;
+    // A tick that started or stopped its own animation has said what comes next.
+    if (generation_ != before || retired_ || !next) return true;
+    armed_ = true;
+    last_delay_ = *next;
+    due_ = base + std::max(*next, 1);
+    return true;
+}
+
+}  // namespace kro::ui

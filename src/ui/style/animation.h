@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "frame_clock.h"
+
+class QWidget;
+
+namespace kro::ui {
+
+// One animation or periodic refresh: a tick that returns the delay before the
+// next tick in milliseconds, or std::nullopt to end. A tick that throws ends
+// it silently. It is a plain member of the widget it draws and runs on the
+// frame clock of that widget's window, so it dies with the widget and never
+// ticks for a destroyed one.
+//
+//     Animation loop_{this, [this]() -> std::optional<int> {
+//         advance(); update();
+//         return 28;
+//     }, "title"};
+//     loop_.start();   // first tick at once
+class Animation {
+  public:
+    using Tick = std::function<std::optional<int>()>;
+
+    // `name` must outlive the animation (a literal); the benchmark and the
+    // tests count animations by it.
+    Animation(QWidget* owner, Tick tick, const char* name = nullptr);
+    ~Animation();
+    Animation(const Animation&) = delete;
+    Animation& operator=(const Animation&) = delete;
+
+    // Runs the first tick now when `first_delay_ms` is 0, otherwise that long
+    // from now. An animation that is already armed starts over.
+    void start(int first_delay_ms = 0);
+    // Disarms; the animation can be started again.
+    void stop();
+    [[nodiscard]] bool is_armed() const { return armed_; }
+    // Runs the armed tick now instead of at its due time. Returns false, and
+    // does nothing, when nothing is armed.
+    bool fire();
+
+    // The delay the last tick asked for (0 before the first tick).
+    [[nodiscard]] int last_delay() const { return last_delay_; }
+    [[nodiscard]] long long tick_count() const { return ticks_; }
+    [[nodiscard]] const char* name() const { return name_; }
+    [[nodiscard]] bool retired() const { return retired_; }
+    [[nodiscard]] QWidget* owner() const { return owner_; }
+
+  private:
+    friend class FrameClock;
+
+    // Binds to the window's clock on first use; null once that clock is gone.
+    FrameClock* clock();
+    // Runs the tick once; false when the animation was destroyed by it.
+    bool run_tick(FrameClock::Ms base);
+
+    QWidget* owner_;
+    Tick tick_;
+    const char* name_;
+    FrameClock* clock_ = nullptr;
+    bool clock_gone_ = false;
+    bool armed_ = false;
+    bool retired_ = false;
+    FrameClock::Ms due_ = 0;
+    int last_delay_ = 0;
+    long long ticks_ = 0;
+    unsigned generation_ = 0;    // changes on every start, stop and tick
+    bool* destroyed_ = nullptr;  // set while a tick runs
+};
+
+}  // namespace kro::ui

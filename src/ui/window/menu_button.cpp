@@ -1,0 +1,177 @@
+#include "menu_button.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "fonts.h"
+#include "surface.h"
+
+namespace kro::ui {
+namespace {
+
+inline constexpr Rgb HOVER_BG{0x08, 0x10, 0x18};
+inline constexpr Rgb HOVER_TEXT{0xaa, 0xaa, 0xcc};
+inline constexpr int ICON_POINTS = 13;
+inline constexpr int LABEL_POINTS = 10;
+inline constexpr int DOT_POINTS = 6;
+
+struct LookColours {
+    Rgb background;
+    Rgb icon;
+    Rgb accent_line;
+    Rgb text;
+    bool bold;
+    bool dot;
+};
+
+LookColours colours_of(MenuButton::Look look) {
+    switch (look) {
+        case MenuButton::Look::hover:
+            return {HOVER_BG, ACCENT, ACCENT_DIM, HOVER_TEXT, false, false};
+        case MenuButton::Look::active:
+            return {ACTIVE_TINT, WHITE, ACCENT, WHITE, true, true};
+        case MenuButton::Look::idle:
+            break;
+    }
+    return {SIDEBAR_BG, TEXT_DIM, SIDEBAR_BG, TEXT_MUTED, false, false};
+}
+
+}  // namespace
+
+MenuIcon::MenuIcon(QWidget* parent, const QString& glyph)
+    : QWidget(parent), glyph_(glyph), text_(glyph, ui_font(ICON_POINTS)), colour_(TEXT_DIM) {
+    setFixedSize(28, 24);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void MenuIcon::set_colour(Rgb c) {
+    if (c == colour_) return;
+    colour_ = c;
+    update();
+}
+
+void MenuIcon::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(qcolor(colour_));
+    text_.draw_centred(p, 14, 12);
+}
+
+MenuButton::MenuButton(QWidget* parent, MenuGroup& group, const QString& icon, const QString& label,
+                       Page page)
+    : QWidget(parent), group_(group), page_(page) {
+    fill_background(this, SIDEBAR_BG);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 2, 0, 2);
+    outer->setSpacing(0);
+
+    inner_frame = new QWidget(this);
+    outer->addWidget(inner_frame);
+    auto* row = new QHBoxLayout(inner_frame);
+    row->setContentsMargins(10, 5, 10, 5);
+    row->setSpacing(0);
+
+    accent_line = new QWidget(inner_frame);
+    accent_line->setFixedWidth(3);
+    row->addWidget(accent_line);
+
+    icon_canvas = new MenuIcon(inner_frame, icon);
+    row->addSpacing(4);
+    row->addWidget(icon_canvas);
+    row->addSpacing(2);
+
+    text_label = new QLabel(label, inner_frame);
+    text_label->setTextFormat(Qt::PlainText);
+    text_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    text_label->setCursor(Qt::PointingHandCursor);
+    text_label->setMinimumWidth(1);
+    row->addWidget(text_label, 1);
+
+    active_dot = new QLabel(inner_frame);
+    active_dot->setTextFormat(Qt::PlainText);
+    active_dot->setFont(ui_font(DOT_POINTS));
+    active_dot->setCursor(Qt::PointingHandCursor);
+    set_text_colour(active_dot, ACCENT);
+    row->addSpacing(5);
+    row->addWidget(active_dot);
+    row->addSpacing(5);
+
+    // Neither the accent line nor the bullet answers a press.
+    accent_line->installEventFilter(this);
+    active_dot->installEventFilter(this);
+
+    look_ = Look::active;  // anything but idle, so that the first look is applied
+    set_idle();
+}
+
+void MenuButton::show_look(Look look) {
+    if (look == look_) return;
+    look_ = look;
+    const LookColours c = colours_of(look);
+    fill_background(inner_frame, c.background);
+    fill_background(accent_line, c.accent_line);
+    icon_canvas->set_colour(c.icon);
+    set_text_colour(text_label, c.text);
+    text_label->setFont(ui_font(LABEL_POINTS, c.bold));
+    active_dot->setText(c.dot ? QStringLiteral("\u25cf") : QString());
+}
+
+void MenuButton::set_idle() {
+    show_look(Look::idle);
+}
+
+void MenuButton::set_hover() {
+    show_look(Look::hover);
+}
+
+void MenuButton::set_active() {
+    show_look(Look::active);
+}
+
+void MenuButton::activate() {
+    for (MenuButton* b : group_._all_btns) b->set_idle();
+    set_active();
+    group_._active_btn = this;
+    emit activated(page_);
+}
+
+void MenuButton::on_enter() {
+    if (!is_active()) set_hover();
+}
+
+void MenuButton::on_leave() {
+    if (!is_active()) set_idle();
+}
+
+void MenuButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    activate();
+}
+
+void MenuButton::enterEvent(QEnterEvent* event) {
+    on_enter();
+    QWidget::enterEvent(event);
+}
+
+void MenuButton::leaveEvent(QEvent* event) {
+    on_leave();
+    QWidget::leaveEvent(event);
+}
+
+bool MenuButton::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == accent_line || watched == active_dot) &&
+        (event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::MouseButtonDblClick)) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace kro::ui

@@ -1,0 +1,208 @@
+#include "sidebar.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+#include "fonts.h"
+#include "frame_clock.h"
+#include "sidebar_footer.h"
+#include "sidebar_instances.h"
+#include "sidebar_links.h"
+#include "sidebar_logo.h"
+#include "surface.h"
+#include "system_meters.h"
+
+namespace kro::ui {
+namespace {
+
+inline constexpr int LOGO_FRAME_HEIGHT = 80;
+inline constexpr int LOGO_FRAME_ABOVE = 10;
+inline constexpr int FOOTER_BELOW = 2;
+inline constexpr Rgb LINKS_SEPARATOR{0x1a, 0x1a, 0x22};
+
+QString text_of(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QWidget* line(QWidget* parent, Rgb colour) {
+    auto* w = new QWidget(parent);
+    fill_background(w, colour);
+    w->setFixedHeight(1);
+    return w;
+}
+
+}  // namespace
+
+Sidebar::Sidebar(QWidget* parent, UiModel& model, std::unique_ptr<LoadSource> load)
+    : QWidget(parent), model_(model), load_(std::move(load)) {
+    setFixedWidth(SIDEBAR_WIDTH);
+    fill_background(this, SIDEBAR_BG);
+    create_menu();
+}
+
+Sidebar::~Sidebar() = default;
+
+void Sidebar::create_menu() {
+    body_ = new QWidget(this);
+
+    top_ = new QWidget(body_);
+    menu_column_ = new QVBoxLayout(top_);
+    menu_column_->setContentsMargins(0, 0, 0, 0);
+    menu_column_->setSpacing(0);
+
+    auto* logo_frame = new QWidget(top_);
+    logo_frame->setFixedHeight(LOGO_FRAME_HEIGHT);
+    logo_ = new SidebarLogo(logo_frame);
+    logo_->move((SIDEBAR_WIDTH - logo_->width()) / 2, 0);
+    menu_column_->addSpacing(LOGO_FRAME_ABOVE);
+    menu_column_->addWidget(logo_frame);
+
+    caption_ = new QLabel(QStringLiteral("MENU"), top_);
+    caption_->setTextFormat(Qt::PlainText);
+    caption_->setFont(ui_font(8, true));
+    set_text_colour(caption_, TEXT_DIM);
+    caption_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    caption_->setContentsMargins(20, 20, 20, 5);
+    menu_column_->addWidget(caption_);
+
+    auto* separator_row = new QHBoxLayout;
+    separator_row->setContentsMargins(18, 0, 18, 0);
+    separator_row->addWidget(line(top_, ACCENT_DIM));
+    menu_column_->addLayout(separator_row);
+    menu_column_->addSpacing(10);
+
+    group_._active_btn = nullptr;
+    group_._all_btns.clear();
+    for (const MenuEntry& e : menu_items(model_.lang())) {
+        create_modern_menu_button(text_of(e.icon), text_of(e.label), e.page);
+    }
+
+    footer_ = new SidebarFooter(body_, footer_notice(model_.language()));
+    build_system_block(body_);
+
+    place();
+    body_->show();
+    if (running_) logo_->start();
+    footer_->start();
+}
+
+void Sidebar::create_modern_menu_button(const QString& icon, const QString& label, Page page) {
+    auto* b = new MenuButton(top_, group_, icon, label, page);
+    connect(b, &MenuButton::activated, this, &Sidebar::pageRequested);
+    menu_column_->addWidget(b);
+    group_._all_btns.push_back(b);
+}
+
+void Sidebar::build_system_block(QWidget* body) {
+    system_view_ = new QWidget(body);
+    system_frame_ = new QWidget(system_view_);
+    fill_background(system_frame_, SYSTEM_BG);
+    auto* column = new QVBoxLayout(system_frame_);
+    column->setContentsMargins(10, 6, 10, 6);
+    column->setSpacing(0);
+
+    column->addWidget(line(system_frame_, SEP_COLOR));
+    column->addSpacing(10);
+
+    meters_ = new SystemMeters(system_frame_);
+    column->addWidget(meters_);
+    // The rows exist: the cycle starts now, unless it is already running
+    // (a rebuild), in which case its next refresh writes these rows.
+    if (!meter_cycle_.is_armed()) {
+        first_reading_.reset();
+        meter_cycle_.start();
+    }
+
+    column->addSpacing(8);
+    column->addWidget(line(system_frame_, LINKS_SEPARATOR));
+    column->addSpacing(4);
+
+    links_ = new SidebarLinks(system_frame_);
+    column->addSpacing(4);
+    column->addWidget(links_, 0, Qt::AlignHCenter);
+    column->addSpacing(6);
+    connect(links_, &SidebarLinks::linkActivated, this, &Sidebar::linkActivated);
+}
+
+void Sidebar::rebuild() {
+    if (body_ != nullptr) {
+        // The old build's loops end now; its widgets go once the event loop
+        // is back (this may run inside one of their own handlers).
+        FrameClock::of(this).retire(body_);
+        body_->hide();
+        body_->deleteLater();
+        body_ = nullptr;
+    }
+    create_menu();
+}
+
+void Sidebar::stop() {
+    running_ = false;
+    if (logo_ != nullptr) logo_->stop();
+}
+
+void Sidebar::activate(Page page) {
+    if (MenuButton* b = button(page)) b->activate();
+}
+
+MenuButton* Sidebar::button(Page page) const {
+    const auto it = std::find_if(group_._all_btns.begin(), group_._all_btns.end(),
+                                 [page](const MenuButton* b) { return b->page() == page; });
+    return it == group_._all_btns.end() ? nullptr : *it;
+}
+
+int Sidebar::top_group_height() const {
+    return top_->sizeHint().height();
+}
+
+QSize Sidebar::sizeHint() const {
+    return {SIDEBAR_WIDTH, top_group_height() + system_frame_->sizeHint().height() +
+                               FOOTER_CANVAS_HEIGHT + FOOTER_BELOW};
+}
+
+void Sidebar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place();
+}
+
+void Sidebar::place() {
+    if (body_ == nullptr) return;
+    const int w = width();
+    const int h = height();
+    body_->setGeometry(0, 0, w, h);
+    const int top_h = top_group_height();
+    top_->setGeometry(0, 0, w, top_h);
+    const int footer_y = std::max(top_h, h - FOOTER_BELOW - FOOTER_CANVAS_HEIGHT);
+    footer_->move((w - footer_->width()) / 2, footer_y);
+    // The system block sits on the footer; short of room it keeps its top
+    // and loses its lower items.
+    const int natural = system_frame_->sizeHint().height();
+    const int shown = std::clamp(footer_y - top_h, 0, natural);
+    system_view_->setGeometry(0, footer_y - shown, w, shown);
+    system_frame_->setGeometry(0, 0, w, natural);
+}
+
+void Sidebar::_update_sys(double cpu, double ram) {
+    if (meters_ != nullptr) meters_->show_values(cpu, ram);
+}
+
+std::optional<int> Sidebar::meter_tick() {
+    // Two ticks per refresh: the first CPU reading, then 100 ms later the
+    // second one, the memory figure and the writing. Nothing waits.
+    if (!first_reading_) {
+        first_reading_ = load_->cpu_times();
+        if (!first_reading_) return std::nullopt;
+        return METER_SAMPLE_MS;
+    }
+    const CpuReading earlier = *std::exchange(first_reading_, std::nullopt);
+    const std::optional<CpuReading> later = load_->cpu_times();
+    if (!later) return std::nullopt;
+    const std::optional<double> ram = load_->memory_percent();
+    if (!ram) return std::nullopt;
+    _update_sys(kro::platform::cpu_busy_percent(earlier, *later), *ram);
+    return METER_REFRESH_MS;
+}
+
+}  // namespace kro::ui

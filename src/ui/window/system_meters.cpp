@@ -1,0 +1,83 @@
+#include "system_meters.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "fonts.h"
+#include "sidebar_instances.h"
+#include "surface.h"
+
+namespace kro::ui {
+namespace {
+
+inline constexpr Rgb TRACK{0x13, 0x13, 0x18};
+inline constexpr int BAR_HEIGHT = 4;
+inline constexpr int ROW_GAP = 5;
+
+QLabel* meter_label(QWidget* parent, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(ui_font(8));
+    set_text_colour(l, TEXT_DIM);
+    return l;
+}
+
+// A caption at the left, the value at the right.
+QLabel* add_row(QVBoxLayout* column, QWidget* parent, const QString& caption) {
+    auto* row = new QWidget(parent);
+    fill_background(row, SYSTEM_BG);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    h->addWidget(meter_label(row, caption));
+    h->addStretch(1);
+    QLabel* value = meter_label(row, QStringLiteral("--%"));
+    h->addWidget(value);
+    column->addWidget(row);
+    column->addSpacing(ROW_GAP);
+    return value;
+}
+
+QWidget* add_track(QVBoxLayout* column, QWidget* parent, QWidget** bar) {
+    auto* track = new QWidget(parent);
+    fill_background(track, TRACK);
+    track->setFixedHeight(BAR_HEIGHT);
+    *bar = new QWidget(track);
+    fill_background(*bar, ACCENT);
+    (*bar)->setGeometry(0, 0, 0, BAR_HEIGHT);
+    column->addWidget(track);
+    column->addSpacing(ROW_GAP);
+    return track;
+}
+
+void show_value(QLabel* label, const MeterValue& v) {
+    label->setText(v.text);
+    set_text_colour(label, v.colour);
+}
+
+}  // namespace
+
+SystemMeters::SystemMeters(QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    _cpu_lbl = add_row(column, this, QStringLiteral("CPU"));
+    _cpu_bar_bg = add_track(column, this, &_cpu_bar);
+    _ram_lbl = add_row(column, this, QStringLiteral("RAM"));
+    _ram_bar_bg = add_track(column, this, &_ram_bar);
+}
+
+int SystemMeters::track_width() const {
+    return _cpu_bar_bg->isVisible() ? _cpu_bar_bg->width() : 1;
+}
+
+void SystemMeters::show_values(double cpu, double ram) {
+    show_value(_cpu_lbl, meter_value(cpu));
+    show_value(_ram_lbl, meter_value(ram));
+    // Both bars take the CPU track's width: both tracks span the block.
+    const int bw = track_width();
+    if (const auto w = meter_bar_width(bw, cpu)) _cpu_bar->setGeometry(0, 0, *w, BAR_HEIGHT);
+    if (const auto w = meter_bar_width(bw, ram)) _ram_bar->setGeometry(0, 0, *w, BAR_HEIGHT);
+}
+
+}  // namespace kro::ui

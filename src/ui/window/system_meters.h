@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+#include "meter_maths.h"
+
+namespace kro::ui {
+
+// The CPU and RAM rows of the sidebar's system block: each a caption with
+// its value ("--%" until the first refresh) and, below it, a 4-px track with
+// its bar placed at (0, 0), width 0 until the first refresh that finds the
+// track laid out.
+class SystemMeters final : public QWidget {
+    Q_OBJECT
+  public:
+    explicit SystemMeters(QWidget* parent);
+
+    // Writes both values and their colours, then sizes both bars from the
+    // CPU track's width — only when that track is laid out and wider than
+    // 5 px; otherwise the bars keep their size.
+    void show_values(double cpu, double ram);
+
+    // The CPU track's width as laid out; 1 while the track is not on screen.
+    [[nodiscard]] int track_width() const;
+
+    QLabel* _cpu_lbl = nullptr;
+    QLabel* _ram_lbl = nullptr;
+    QWidget* _cpu_bar_bg = nullptr;
+    QWidget* _ram_bar_bg = nullptr;
+    QWidget* _cpu_bar = nullptr;
+    QWidget* _ram_bar = nullptr;
+};
+
+}  // namespace kro::ui
