@@ -15,10 +15,11 @@ else()
   endforeach()
 endif()
 
-# kro_add_test(NAME SOURCES... LIBS ...): one executable per unit, registered
-# with ctest test by test.
+# kro_add_test(NAME SOURCES... LIBS ... [PROPERTIES ...] [EXTRA_ARGS ...]): one
+# executable per unit, registered with ctest test by test; EXTRA_ARGS go on
+# the command line of every test.
 function(kro_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES;EXTRA_ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   kro_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
@@ -26,8 +27,9 @@ function(kro_add_test name)
     # Listing the tests needs the emulator (Wine) and its prefix, which exist
     # only when the suite runs; so list them then, not at build time.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                         PROPERTIES ${T_PROPERTIES})
+                         EXTRA_ARGS ${T_EXTRA_ARGS} PROPERTIES ${T_PROPERTIES})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${T_PROPERTIES})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 EXTRA_ARGS ${T_EXTRA_ARGS}
+                         PROPERTIES ${T_PROPERTIES})
   endif()
 endfunction()

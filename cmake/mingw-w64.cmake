@@ -4,6 +4,11 @@
 #
 #   cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 #
+# With the interface, against a static Qt built for MinGW (its host tools,
+# moc, rcc and uic, are the build machine's own Qt of the same version):
+#
+#   ... -DKRO_BUILD_UI=ON -DCMAKE_PREFIX_PATH=<Qt folder> -DQT_HOST_PATH=/usr
+#
 # ctest runs the test programs through Wine in the prefix KRO_WINEPREFIX
 # (default: <build dir>/wineprefix), never in the user's own ~/.wine.
 set(CMAKE_SYSTEM_NAME Windows)
@@ -17,6 +22,9 @@ set(CMAKE_RC_COMPILER ${_kro_triple}-windres)
 # Headers, libraries and packages come only from the MinGW tree; programs
 # (code generators and the like) are the build machine's own.
 set(CMAKE_FIND_ROOT_PATH /usr/${_kro_triple})
+# Libraries built for Windows elsewhere (the static Qt: -DCMAKE_PREFIX_PATH=<its
+# folder>) are part of that tree too, or the restricted look-ups would skip them.
+list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,4 +1,4 @@
-# Sourced by scripts/test and scripts/run: installs the Debian packages the
+# Sourced by the scripts in this folder: installs the Debian packages the
 # build needs, only those that are missing, without asking.
 
 # libgl-dev: Qt's Gui package asks for the OpenGL headers at configure time;
@@ -6,6 +6,10 @@
 kro_packages_native="cmake ninja-build g++ ccache googletest libgtest-dev
   qt6-base-dev libgl-dev xvfb xauth fonts-dejavu-core fonts-noto-core fonts-open-sans fonts-noto-color-emoji"
 kro_packages_windows="g++-mingw-w64-x86-64-posix wine wine64"
+# The Windows program driven on a virtual display: pointer input, screenshots.
+kro_packages_windows_gui="xvfb xauth xdotool imagemagick"
+# Building Qt for Windows from Debian's source package (scripts/build-qt-windows).
+kro_packages_qt_source="dpkg-dev perl xz-utils qt6-base-dev-tools"
 
 kro_missing_packages() {
   local missing=() p

@@ -1,5 +1,41 @@
 # Sourced by scripts/test-windows and scripts/bench: a throwaway Wine prefix
-# with a persistent server. Never touches ~/.wine.
+# with a persistent server, and a private virtual display for the windows of
+# the programs. Never touches ~/.wine nor the user's own display.
+
+# kro_xvfb_start: starts a private Xvfb (1920×1080, white root, so that what
+# a window leaves out shows) and exports DISPLAY. Start it before the prefix:
+# Wine's desktop process keeps the display it found when it started. The
+# caller stops it with kro_xvfb_stop.
+kro_xvfb_start() {
+  local ready
+  ready=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -wr 3>"$ready" </dev/null >/dev/null 2>&1 &
+  KRO_XVFB_PID=$!
+  export KRO_XVFB_PID
+  for _ in $(seq 100); do
+    [ -s "$ready" ] && break
+    kill -0 "$KRO_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ ! -s "$ready" ]; then
+    rm -f "$ready"
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  DISPLAY=":$(head -n1 "$ready")"
+  export DISPLAY
+  rm -f "$ready"
+  echo "==> virtual display $DISPLAY"
+}
+
+kro_xvfb_stop() {
+  if [ -n "${KRO_XVFB_PID:-}" ]; then
+    kill "$KRO_XVFB_PID" 2>/dev/null || true
+    wait "$KRO_XVFB_PID" 2>/dev/null || true
+    KRO_XVFB_PID=""
+  fi
+  return 0
+}
 
 # kro_wine_start PREFIX: recreates PREFIX from nothing and warms it up. The
 # caller stops the server with kro_wine_stop (from an EXIT trap).
@@ -29,6 +65,18 @@ kro_wine_start() {
     cat "$WINEPREFIX.log" >&2
     return 1
   fi
+  # The virtual display has no window manager. Wine's X11 driver hands the
+  # windows it lets one manage (boxes with a caption) to the manager and
+  # waits for it, up to 2 s, whenever one is shown or hidden: the program
+  # would freeze that long at every box. It draws them itself instead.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+    </dev/null >>"$WINEPREFIX.log" 2>&1
+  # In the session that made the prefix the RPC service never starts (Wine 8):
+  # every program that opens a window, even off screen, then waits twice 10 s
+  # for it. A second session starts it with the others.
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  wineserver -p </dev/null >>"$WINEPREFIX.log" 2>&1
   wine cmd /c exit </dev/null >>"$WINEPREFIX.log" 2>&1
 }
 
@@ -37,9 +85,19 @@ kro_wine_stop() {
   return 0
 }
 
-# kro_windows_build DIR PREFIX: configures and builds the MinGW tree.
+# kro_windows_build DIR PREFIX [QT]: configures and builds the MinGW tree;
+# with QT (the folder of a static Qt for Windows) the interface, its tests and
+# the program too.
 kro_windows_build() {
+  local ui=(-DKRO_BUILD_UI=OFF)
+  if [ -n "${3:-}" ]; then
+    ui=(-DKRO_BUILD_UI=ON -DCMAKE_PREFIX_PATH="$3" -DQT_HOST_PATH=/usr)
+    # A tree configured against another Qt keeps that one's package folders.
+    if [ -f "$1/CMakeCache.txt" ] && ! grep -q "^CMAKE_PREFIX_PATH:[A-Z]*=$3\$" "$1/CMakeCache.txt"; then
+      rm -f "$1/CMakeCache.txt"
+    fi
+  fi
   cmake -S . -B "$1" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DKRO_WINEPREFIX="$2" >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DKRO_WINEPREFIX="$2" "${ui[@]}" >/dev/null
   cmake --build "$1" -j "$(nproc)"
 }

@@ -9,7 +9,9 @@ bool set_rounded_outline(std::uintptr_t native_window, int width, int height, in
     if (hwnd == nullptr) return false;
     // The toolkit's window may sit inside a frame window that the system manages.
     if (HWND parent = GetParent(hwnd)) hwnd = parent;
-    HRGN region = CreateRoundRectRgn(0, 0, width, height, corner, corner);
+    // A region made from a shape leaves out the shape's right and bottom
+    // edges: one more on both keeps the window's last column and row.
+    HRGN region = CreateRoundRectRgn(0, 0, width + 1, height + 1, corner, corner);
     if (region == nullptr) return false;
     if (SetWindowRgn(hwnd, region, TRUE) == 0) {
         DeleteObject(region);  // on success the system owns the region

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Figures for the Windows program under Wine, beside the native build on the
+# same display: the executable's size, the time from starting it to its main
+# window being shown, and the idle main window's CPU share over 10 s (the
+# Wine prefix's processes plus the X server; natively the program plus the X
+# server). Prints figures and asserts nothing.
+# Usage: wine_app_bench.sh KROOptimizer.exe [native kro_optimizer] [runs]
+# Needs DISPLAY, WINEPREFIX with a running server (scripts/bench sets them up)
+# and the X server's process id in KRO_XVFB_PID.
+set -euo pipefail
+exe=$1
+native=${2:-}
+runs=${3:-3}
+# shellcheck source=tests/windows/app_driver.sh
+source "$(dirname "$0")/../tests/windows/app_driver.sh"
+: "${WINEPREFIX:?}" "${DISPLAY:?}" "${KRO_XVFB_PID:?}"
+
+hz=$(getconf CLK_TCK)
+idle_seconds=10
+
+# CPU time (ticks) of the given processes together; gone ones count nothing.
+cpu_ticks() {
+  local total=0 pid stat
+  for pid in "$@"; do
+    stat=$(cat "/proc/$pid/stat" 2>/dev/null) || continue
+    stat=${stat##*) }  # past the command name, which may hold blanks
+    # shellcheck disable=SC2086
+    set -- $stat
+    total=$((total + ${12} + ${13}))  # utime, stime
+  done
+  echo "$total"
+}
+
+# The processes of our Wine prefix: the program, its services, the server.
+prefix_pids() {
+  local env
+  for env in /proc/[0-9]*/environ; do
+    if { tr '\0' '\n' <"$env"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+      env=${env%/environ}
+      echo "${env#/proc/}"
+    fi
+  done
+}
+
+percent() {  # TICKS SECONDS → share of one core
+  awk -v t="$1" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.1f %%", 100 * t / hz / s }'
+}
+
+# run_once LABEL COMMAND...: starts the program, times its main window, then
+# measures it idle; sets START_MS and prints the CPU line on the last run.
+run_once() {
+  local label=$1 pid started shown group x0 x1 g0 g1 p0 p1 others
+  shift
+  started=$(drv_now_ms)
+  "$@" >/dev/null 2>&1 &
+  pid=$!
+  drv_wait_window "KRO OPTIMIZER" 180 >/dev/null || {
+    kill "$pid" 2>/dev/null
+    echo "$label: the main window never showed" >&2
+    return 1
+  }
+  shown=$(drv_now_ms)
+  START_MS=$((shown - started))
+  if [ "$MEASURE_IDLE" = yes ]; then
+    sleep 3  # past the delayed start of the particles
+    if [ "$label" = wine ]; then mapfile -t group < <(prefix_pids); else group=("$pid"); fi
+    x0=$(cpu_ticks "$KRO_XVFB_PID")
+    g0=$(cpu_ticks "${group[@]}")
+    p0=$(cpu_ticks "$pid")
+    sleep "$idle_seconds"
+    x1=$(cpu_ticks "$KRO_XVFB_PID")
+    g1=$(cpu_ticks "${group[@]}")
+    p1=$(cpu_ticks "$pid")
+    IDLE_LINE="$(percent $((g1 - g0 + x1 - x0)) "$idle_seconds") of one core: the program $(percent $((p1 - p0)) "$idle_seconds")"
+    if [ "$label" = wine ]; then
+      others=$((g1 - g0 - (p1 - p0)))
+      IDLE_LINE+=", the rest of Wine (server, services) $(percent "$others" "$idle_seconds")"
+    fi
+    IDLE_LINE+=", the X server $(percent $((x1 - x0)) "$idle_seconds")"
+  fi
+  # Ended from outside: the figures are taken, nothing more is checked here.
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  drv_wait_gone "KRO OPTIMIZER" 30 || true
+}
+
+bench_program() {  # LABEL COMMAND...
+  local label=$1 i times=()
+  shift
+  for ((i = 1; i <= runs; i++)); do
+    MEASURE_IDLE=no
+    [ "$i" -eq "$runs" ] && MEASURE_IDLE=yes
+    run_once "$label" "$@" || return 0
+    times+=("$START_MS")
+  done
+  printf '%-7s start to main window shown: %s ms (runs: %s)\n' "$label" \
+    "$(printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')" \
+    "${times[*]}"
+  printf '%-7s idle main window, CPU over %d s: %s\n' "$label" "$idle_seconds" "$IDLE_LINE"
+}
+
+bytes=$(stat -c %s "$exe")
+echo "$exe: $(awk -v b="$bytes" 'BEGIN { printf "%.1f MiB", b / 1048576 }') ($bytes bytes)"
+bench_program wine wine "$exe"
+if [ -n "$native" ]; then
+  bench_program native "$native"
+fi
