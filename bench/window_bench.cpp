@@ -58,6 +58,7 @@ struct LoopStats {
     long long intervals = 0;  // summed over instances: ticks after the first
     int delay_ms = 0;         // the period the animation asks for
     double lateness_ms = 0;   // summed: how long after its due time a tick ran
+    double asked_ms = 0;      // summed: the delays the intervals were asked to be
 };
 
 struct PaintStats {
@@ -150,8 +151,10 @@ class TimedApp final : public QApplication {
         s.delay_ms = a.last_delay();
         s.lateness_ms += static_cast<double>(ran - due);
         if (i.first < 0) i.first = due;
-        if (i.last >= 0) {
+        // A gap far longer than asked is a new animation at a reused address.
+        if (i.last >= 0 && due - i.last <= 4 * std::max(a.last_delay(), 1)) {
             s.span_ms += static_cast<double>(due - i.last);
+            s.asked_ms += a.last_delay();
             ++s.intervals;
         }
         i.last = due;
@@ -256,7 +259,9 @@ int main(int argc, char** argv) {
     std::printf("  %-18s %8s %10s %10s %9s %12s\n", "animation", "ticks", "rate/s", "nominal/s",
                 "deviation", "mean late");
     for (const auto& [name, s] : app.loops) {
-        const double nominal = 1000.0 / s.delay_ms;
+        // Animations whose delay varies (the meters) are held to what they asked.
+        const double nominal =
+            s.asked_ms > 0 ? 1000.0 * static_cast<double>(s.intervals) / s.asked_ms : 0;
         const double rate = s.span_ms > 0 ? 1000.0 * static_cast<double>(s.intervals) / s.span_ms : 0;
         std::printf("  %-18s %8lld %10.2f %10.2f %8.2f%% %9.2f ms\n", name.c_str(), s.ticks, rate,
                     nominal, 100.0 * (rate - nominal) / nominal,
