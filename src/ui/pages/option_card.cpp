@@ -136,19 +136,10 @@ OptionCard::OptionCard(QWidget* parent, UiModel& model, const QString& title,
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(36, 5, 36, 5);
 
-    wrapper_ = new QFrame(this);
-    fill_background(wrapper_, SEP_COLOR);
-    auto* border = new QVBoxLayout(wrapper_);
-    border->setContentsMargins(1, 1, 1, 1);
-    outer->addWidget(wrapper_);
-
-    card_ = new QFrame(wrapper_);
-    card_->setFixedHeight(kCardHeight);
-    fill_background(card_, CARD_BG);
-    border->addWidget(card_);
-    auto* row = new QHBoxLayout(card_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    const BorderedCard frames = bordered_card(this, outer, kCardHeight);
+    wrapper_ = frames.border;
+    card_ = frames.card;
+    QHBoxLayout* row = frames.row;
 
     bar_cv_ = new AccentBar(card_);
     bar_cv_->draw(bar_st_.w, bar_col_);

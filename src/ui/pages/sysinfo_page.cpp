@@ -70,20 +70,10 @@ InfoCard::InfoCard(QWidget* parent, const QString& icon, const QString& label, c
     outer->setContentsMargins(kSideMargin, kCardGap, kSideMargin, kCardGap);
     outer->setSpacing(0);
 
-    border_ = new QFrame(this);
-    fill_background(border_, SEP_COLOR);
-    auto* border = new QVBoxLayout(border_);
-    border->setContentsMargins(1, 1, 1, 1);
-    border->setSpacing(0);
-    outer->addWidget(border_);
-
-    card_ = new QFrame(border_);
-    card_->setFixedHeight(kCardHeight);
-    fill_background(card_, CARD_BG);
-    border->addWidget(card_);
-    auto* row = new QHBoxLayout(card_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    const BorderedCard frames = bordered_card(this, outer, kCardHeight);
+    border_ = frames.border;
+    card_ = frames.card;
+    QHBoxLayout* row = frames.row;
 
     bar_ = new QFrame(card_);
     bar_->setFixedWidth(kBarWidth);

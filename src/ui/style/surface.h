@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QBoxLayout>
+#include <QFrame>
 #include <QWidget>
 
 #include "palette.h"
@@ -19,6 +21,31 @@ inline void set_text_colour(QWidget* w, Rgb colour) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, qcolor(colour));
     w->setPalette(pal);
+}
+
+// A card of fixed height inside a frame whose background shows as a 1-px
+// border (SEP_COLOR) around it, appended to `into`; the card's own row holds
+// its contents.
+struct BorderedCard {
+    QFrame* border;
+    QFrame* card;
+    QHBoxLayout* row;
+};
+inline BorderedCard bordered_card(QWidget* parent, QBoxLayout* into, int height) {
+    auto* border = new QFrame(parent);
+    fill_background(border, SEP_COLOR);
+    auto* frame = new QVBoxLayout(border);
+    frame->setContentsMargins(1, 1, 1, 1);
+    frame->setSpacing(0);
+    into->addWidget(border);
+    auto* card = new QFrame(border);
+    card->setFixedHeight(height);
+    fill_background(card, CARD_BG);
+    frame->addWidget(card);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    return {border, card, row};
 }
 
 }  // namespace kro::ui

@@ -75,8 +75,11 @@ TEST_F(RealRunner, FailedCommandsReachTheWindowOnItsOwnThread) {
     ASSERT_NE(failure_box(), nullptr);
     QStringList texts;
     for (QLabel* l : failure_box()->findChildren<QLabel*>()) texts << l->text();
-    EXPECT_TRUE(texts.contains("Cortana'yı Kapat\nUzak Yardımı Kapat"))
-        << texts.join('|').toStdString();
+    // Listed as they end, whatever the order.
+    const QString list = texts.join('|');
+    EXPECT_TRUE(list.contains("Cortana'yı Kapat") && list.contains("Uzak Yardımı Kapat") &&
+                !list.contains("Menü Gecikmesini Kapat"))
+        << list.toStdString();
 }
 
 TEST_F(RealRunner, OutcomesArrivingAfterTheWindowHasGoneAreDropped) {
