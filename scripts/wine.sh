@@ -97,6 +97,8 @@ kro_windows_build() {
       rm -f "$1/CMakeCache.txt"
     fi
   fi
+  # Compiles are cached between runs when ccache is there, as natively.
+  command -v ccache >/dev/null && ui+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   cmake -S . -B "$1" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DKRO_WINEPREFIX="$2" "${ui[@]}" >/dev/null
   cmake --build "$1" -j "$(nproc)"

@@ -53,12 +53,12 @@ wait_for_value() {
   return 1
 }
 
-# Screen size → the window's place: 55 % × 65 %, centred.
+# Screen size → the window's place: 55 % × 65 %, centred; taller when the
+# sidebar's menu needs it, then centred on the screen's height.
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 want_w=$((screen_w * 55 / 100))
 want_h=$((screen_h * 65 / 100))
 want_x=$(((screen_w - want_w) / 2))
-want_y=$(((screen_h - want_h) / 2))
 
 # ---- start ----------------------------------------------------------------
 [ -z "$(drv_find_window "KRO OPTIMIZER")" ] ||
@@ -77,8 +77,10 @@ main=$(drv_wait_window "KRO OPTIMIZER" 180) || drv_fail "the main window never s
 shown=$(drv_now_ms)
 echo "main window shown $((shown - started)) ms after the start"
 drv_geometry "$main" || drv_fail "no geometry for the main window"
-[ "$X $Y $WIDTH $HEIGHT" = "$want_x $want_y $want_w $want_h" ] ||
-  drv_fail "window at $X,$Y size ${WIDTH}x$HEIGHT; wanted $want_x,$want_y ${want_w}x$want_h"
+[ "$X $WIDTH" = "$want_x $want_w" ] && [ "$HEIGHT" -ge "$want_h" ] && [ "$HEIGHT" -le "$screen_h" ] &&
+  [ "$Y" -eq $(((screen_h - HEIGHT) / 2)) ] ||
+  drv_fail "window at $X,$Y size ${WIDTH}x$HEIGHT on a ${screen_w}x$screen_h screen; wanted" \
+    "${want_w} wide at x $want_x, at least $want_h high, centred"
 W=$WIDTH
 H=$HEIGHT
 wx=$X
