@@ -99,7 +99,9 @@ kro_windows_build() {
   fi
   # Compiles are cached between runs when ccache is there, as natively.
   command -v ccache >/dev/null && ui+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  cmake -S . -B "$1" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  # Release: no debugger runs under Wine here, and debug information would
+  # make every test program that links the static Qt some 70 MB.
+  cmake -S . -B "$1" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DKRO_WINEPREFIX="$2" "${ui[@]}" >/dev/null
   cmake --build "$1" -j "$(nproc)"
 }
