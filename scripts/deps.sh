@@ -39,3 +39,9 @@ kro_install_packages() {
   if [ ${#plain[@]} -gt 0 ]; then $sudo apt-get install -y -qq --no-install-recommends "${plain[@]}"; fi
   if [ ${#full[@]} -gt 0 ]; then $sudo apt-get install -y -qq "${full[@]}"; fi
 }
+
+# Compiles go through ccache when it is there, except in CI: a fresh machine
+# starts with an empty cache, and filling it only costs time.
+kro_use_ccache() {
+  [ "${CI:-}" != true ] && command -v ccache >/dev/null
+}

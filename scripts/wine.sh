@@ -98,10 +98,12 @@ kro_windows_build() {
     fi
   fi
   # Compiles are cached between runs when ccache is there, as natively.
-  command -v ccache >/dev/null && ui+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  # Release: no debugger runs under Wine here, and debug information would
-  # make every test program that links the static Qt some 70 MB.
+  kro_use_ccache && ui+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Release at -O2 (not CMake's -O3, slower to compile): no debugger runs
+  # under Wine here, and debug information would make every test program that
+  # links the static Qt some 70 MB.
   cmake -S . -B "$1" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DKRO_WINEPREFIX="$2" "${ui[@]}" >/dev/null
   cmake --build "$1" -j "$(nproc)"
 }

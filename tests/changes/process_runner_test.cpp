@@ -7,6 +7,7 @@
 #include "tweak_table.h"
 
 #include <fstream>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -302,14 +303,22 @@ TEST(ProcessRunner, ProgramExitAbandonsWorkersAndTheCommandsRunOn) {
 // and report its status.
 TEST(ProcessRunner, ACommandStartedAfterStaticDestructionStillRuns) {
     const ScratchDir dir;
-    const platform::Captured child = platform::run_captured(
-        quoted(own_dir() / exe("kro_runner_exit_child")) + " " + quoted(dir.path()));
-    ASSERT_EQ(child.exit_status, 0) << child.err;
+    auto child = std::async(std::launch::async, [&dir] {
+        return platform::run_captured(quoted(own_dir() / exe("kro_runner_exit_child")) + " " +
+                                      quoted(dir.path()));
+    });
+    // The gated commands are let go once the handler has reported, so they
+    // were still waiting while it ran. (Where a grandchild inherits the
+    // child's output, as under Wine, the capture ends only with them.)
+    const bool reported = eventually([&] { return std::filesystem::exists(dir / "at-exit.txt"); });
+    for (const char* held : {"run", "launched"}) touch(dir / held / "open");
+    ASSERT_TRUE(reported) << "the handler never ran";
+    const platform::Captured ended = child.get();
+    ASSERT_EQ(ended.exit_status, 0) << ended.err;
     std::ifstream file(dir / "at-exit.txt", std::ios::binary);
     std::string said;
     std::getline(file, said);
     EXPECT_EQ(said, "status 7");
-    for (const char* held : {"run", "launched"}) touch(dir / held / "open");
 }
 
 }  // namespace
