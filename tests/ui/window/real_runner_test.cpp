@@ -71,15 +71,18 @@ TEST_F(RealRunner, FailedCommandsReachTheWindowOnItsOwnThread) {
     // The failures show once the success box has closed.
     w.frame_clock().advance(ResultBox::kAutoCloseMs + 2 * FrameClock::kFrameMs);
     test::flush_deletes();
-    QTRY_VERIFY_WITH_TIMEOUT(failure_box() != nullptr, 10000);
-    ASSERT_NE(failure_box(), nullptr);
-    QStringList texts;
-    for (QLabel* l : failure_box()->findChildren<QLabel*>()) texts << l->text();
-    // Listed as they end, whatever the order.
-    const QString list = texts.join('|');
-    EXPECT_TRUE(list.contains("Cortana'yı Kapat") && list.contains("Uzak Yardımı Kapat") &&
-                !list.contains("Menü Gecikmesini Kapat"))
-        << list.toStdString();
+    // The box opens with the first failure and grows as the others end.
+    const auto listed = [] {
+        QStringList texts;
+        if (ResultBox* box = failure_box()) {
+            for (QLabel* l : box->findChildren<QLabel*>()) texts << l->text();
+        }
+        return texts.join('|');
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(
+        listed().contains("Cortana'yı Kapat") && listed().contains("Uzak Yardımı Kapat"), 10000);
+    // Listed as they end, whatever the order; the change that worked is not.
+    EXPECT_FALSE(listed().contains("Menü Gecikmesini Kapat")) << listed().toStdString();
 }
 
 TEST_F(RealRunner, OutcomesArrivingAfterTheWindowHasGoneAreDropped) {
