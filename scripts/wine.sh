@@ -97,7 +97,7 @@ kro_windows_build() {
       rm -f "$1/CMakeCache.txt"
     fi
   fi
-  # Compiles are cached between runs when ccache is there, as natively.
+  # Compiles are cached between runs, as natively (see kro_use_ccache).
   kro_use_ccache && ui+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   # Release at -O2 (not CMake's -O3, slower to compile): no debugger runs
   # under Wine here, and debug information would make every test program that

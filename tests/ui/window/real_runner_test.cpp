@@ -82,7 +82,8 @@ TEST_F(RealRunner, FailedCommandsReachTheWindowOnItsOwnThread) {
     QTRY_VERIFY_WITH_TIMEOUT(
         listed().contains("Cortana'yı Kapat") && listed().contains("Uzak Yardımı Kapat"), 10000);
     // Listed as they end, whatever the order; the change that worked is not.
-    EXPECT_FALSE(listed().contains("Menü Gecikmesini Kapat")) << listed().toStdString();
+    const QString list = listed();
+    EXPECT_FALSE(list.contains("Menü Gecikmesini Kapat")) << list.toStdString();
 }
 
 TEST_F(RealRunner, OutcomesArrivingAfterTheWindowHasGoneAreDropped) {
