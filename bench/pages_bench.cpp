@@ -19,8 +19,6 @@
 #include "frame_clock.h"
 #include "kro_optimizer.h"
 #include "recording_runner.h"
-#include "content_area.h"
-#include "frame_clock.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 // --no-particles hides the particle layer, to tell its share.
 // Run it on a display (xvfb-run -a -s "-screen 0 1920x1080x24" window_bench).
 #include <sys/resource.h>
-#include <unistd.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,18 +24,18 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <map>
+#include <sstream>
 #include <string>
 
-#include "fonts.h"
-#include "kro_optimizer.h"
-#include "recording_runner.h"
 #include "content_area.h"
+#include "fonts.h"
 #include "frame_clock.h"
+#include "kro_optimizer.h"
 #include "page_header.h"
 #include "pages.h"
 #include "particle_layer.h"
+#include "recording_runner.h"
 
 namespace {
 
@@ -244,11 +244,10 @@ int main(int argc, char** argv) {
                     ? (std::to_string(100.0 * (x1 - x0) / wall).substr(0, 5) + " %").c_str()
                     : "n/a",
                 static_cast<double>(peak_rss_kib()) / 1024.0);
-    std::printf("  window repaints: %.1f a second    clock frames: %.1f a second, mean %.3f ms\n",
-                static_cast<double>(app.updates.count) / wall,
-                static_cast<double>(app.frames.count) / wall,
-                app.frames.count > 0 ? app.frames.ns / static_cast<double>(app.frames.count) / 1e6
-                                     : 0.0);
+    std::printf(
+        "  window repaints: %.1f a second    clock frames: %.1f a second, mean %.3f ms\n",
+        static_cast<double>(app.updates.count) / wall, static_cast<double>(app.frames.count) / wall,
+        app.frames.count > 0 ? app.frames.ns / static_cast<double>(app.frames.count) / 1e6 : 0.0);
     // A dispatch that takes long in wall time but little CPU was waiting (for
     // the display server, or for a core on a busy machine), not working.
     std::printf(
@@ -262,7 +261,8 @@ int main(int argc, char** argv) {
         // Animations whose delay varies (the meters) are held to what they asked.
         const double nominal =
             s.asked_ms > 0 ? 1000.0 * static_cast<double>(s.intervals) / s.asked_ms : 0;
-        const double rate = s.span_ms > 0 ? 1000.0 * static_cast<double>(s.intervals) / s.span_ms : 0;
+        const double rate =
+            s.span_ms > 0 ? 1000.0 * static_cast<double>(s.intervals) / s.span_ms : 0;
         std::printf("  %-18s %8lld %10.2f %10.2f %8.2f%% %9.2f ms\n", name.c_str(), s.ticks, rate,
                     nominal, 100.0 * (rate - nominal) / nominal,
                     s.lateness_ms / static_cast<double>(s.ticks));

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: list_tweaks [--markdown]\n");
         return 2;
     }
-    const std::string text = markdown ? kro::tweak_reference_markdown() : kro::tweak_table_listing();
+    const std::string text =
+        markdown ? kro::tweak_reference_markdown() : kro::tweak_table_listing();
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
 }

@@ -81,11 +81,16 @@ std::string_view note_for(std::string_view action) {
 
 std::string_view kind_text(ActionKind kind) {
     switch (kind) {
-        case ActionKind::registry: return "registry setting";
-        case ActionKind::two_way: return "command with its own revert";
-        case ActionKind::one_shot: return "one-shot command";
-        case ActionKind::direct: return "direct launch";
-        case ActionKind::none: break;
+        case ActionKind::registry:
+            return "registry setting";
+        case ActionKind::two_way:
+            return "command with its own revert";
+        case ActionKind::one_shot:
+            return "one-shot command";
+        case ActionKind::direct:
+            return "direct launch";
+        case ActionKind::none:
+            break;
     }
     return "no command";
 }
@@ -150,7 +155,8 @@ std::string tweak_reference_markdown() {
             const TweakAction& a = *item.command;
             out << "\n### " << ++n << ". " << item.title.tr;
             if (item.title.en != item.title.tr) out << " / " << item.title.en;
-            out << "\n\n" << item.description.en << ". Action `" << a.name << "`, " << kind_text(a.kind)
+            out << "\n\n"
+                << item.description.en << ". Action `" << a.name << "`, " << kind_text(a.kind)
                 << ".\n\n";
             describe(out, "On apply", a, true);
             describe(out, "On undo", a, false);

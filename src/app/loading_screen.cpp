@@ -39,8 +39,8 @@ LoadingScreen::LoadingScreen(OpenMainApp open_main_app, Options options)
           root, [this] { return _fade_out(); }, "loading fade-out") {
     _running = true;
     root->setWindowTitle(QStringLiteral("Loading..."));
-    root->setGeometry(QRect(loading_position(options.screen.value_or(primary_screen_size())),
-                            QSize(W, H)));
+    root->setGeometry(
+        QRect(loading_position(options.screen.value_or(primary_screen_size())), QSize(W, H)));
     ui::fill_background(root, ui::BG);
     // Invisible until the fade-in begins; the first frames are drawn unseen.
     set_window_alpha(0.0);

@@ -7,21 +7,25 @@ constexpr std::array kActualItems = {
     OptionItem{{"Sistem Geri Yükleme", "Create Restore Point"},
                {"Sistem geri yükleme noktası oluştur", "Create a system restore point"},
                action("create_restore_point")},
-    OptionItem{{"Menü Gecikmesini Kapat", "Disable Menu Show Delay"},
-               {"Sağ tık menüsünün gecikmesini kaldırır", "Speeds up the delay when right-clicking"},
-               action("disable_menu_delay")},
+    OptionItem{
+        {"Menü Gecikmesini Kapat", "Disable Menu Show Delay"},
+        {"Sağ tık menüsünün gecikmesini kaldırır", "Speeds up the delay when right-clicking"},
+        action("disable_menu_delay")},
     OptionItem{{"Fare Hover Efektini Kapat", "Disable Mouse Hover"},
                {"Görev çubuğu hover efektini kapatır", "Disables the hover effect on the taskbar"},
                action("disable_mouse_hover")},
     OptionItem{{"Aero Shake'i Kapat", "Disable Aero Shake"},
-               {"Pencerelerin sarsılarak küçülmesini engeller", "Prevents Aero Shake from minimizing windows"},
+               {"Pencerelerin sarsılarak küçülmesini engeller",
+                "Prevents Aero Shake from minimizing windows"},
                action("disable_aero_shake")},
-    OptionItem{{"Otomatik Tray'i Kapat", "Disable Auto Tray"},
-               {"Otomatik tray simgesi yönetimini kapatır", "Disables automatic tray icon management"},
-               action("disable_auto_tray")},
-    OptionItem{{"Cortana'yı Kapat", "Disable Cortana"},
-               {"Cortana'yı kapatarak kaynak serbest bırakır", "Disables Cortana, freeing up resources"},
-               action("disable_cortana")},
+    OptionItem{
+        {"Otomatik Tray'i Kapat", "Disable Auto Tray"},
+        {"Otomatik tray simgesi yönetimini kapatır", "Disables automatic tray icon management"},
+        action("disable_auto_tray")},
+    OptionItem{
+        {"Cortana'yı Kapat", "Disable Cortana"},
+        {"Cortana'yı kapatarak kaynak serbest bırakır", "Disables Cortana, freeing up resources"},
+        action("disable_cortana")},
     OptionItem{{"Uzak Yardımı Kapat", "Disable Remote Assistance"},
                {"Uzak yardım özelliğini devre dışı bırakır", "Disables remote assistance"},
                action("disable_remote_assistance")},
@@ -174,6 +178,7 @@ constexpr std::array kTweaksItems = {
                action("enable_game_mode")},
 };
 
+// clang-format off
 constexpr std::array<PageRecord, 10> kPages = {{
     {Page::actual, "show_actual", "\u2302", {"Ana Sayfa", "Home"}, {"Optimize", "Optimize"},
      {"Temel Sistem Optimizasyonu", "Basic System Optimization"}, kActualItems},
@@ -196,12 +201,17 @@ constexpr std::array<PageRecord, 10> kPages = {{
     {Page::tweaks, "show_tweaks", "\u25B6", {"Oyun Modu", "Game Mode"}, {"Oyun Modu", "Game Mode"},
      {"Gelişmiş Ayarlar", "Advanced Tweaks"}, kTweaksItems},
 }};
+// clang-format on
 
 }  // namespace
 
-const std::array<PageRecord, 10>& pages() { return kPages; }
+const std::array<PageRecord, 10>& pages() {
+    return kPages;
+}
 
-const PageRecord& page_record(Page page) { return kPages[static_cast<std::size_t>(page)]; }
+const PageRecord& page_record(Page page) {
+    return kPages[static_cast<std::size_t>(page)];
+}
 
 std::array<MenuEntry, 10> menu_items(std::string_view lang) {
     std::array<MenuEntry, 10> menu{};
@@ -211,7 +221,9 @@ std::array<MenuEntry, 10> menu_items(std::string_view lang) {
     return menu;
 }
 
-std::string_view page_title(Page page, std::string_view lang) { return pick(page_record(page).title, lang); }
+std::string_view page_title(Page page, std::string_view lang) {
+    return pick(page_record(page).title, lang);
+}
 
 std::string_view page_subtitle(Page page, std::string_view lang) {
     return pick(page_record(page).subtitle, lang);

@@ -15,14 +15,25 @@ struct Text {
 };
 
 // The interface language rule: "TR" picks Turkish, any other value English.
-[[nodiscard]] constexpr bool is_turkish(std::string_view lang) { return lang == "TR"; }
+[[nodiscard]] constexpr bool is_turkish(std::string_view lang) {
+    return lang == "TR";
+}
 [[nodiscard]] constexpr std::string_view pick(const Text& text, std::string_view lang) {
     return is_turkish(lang) ? text.tr : text.en;
 }
 
 // The page-render operations, in menu order.
 enum class Page {
-    actual, sysinfo, services, repair, antivirus, privacy, utilities, networking, notify, tweaks,
+    actual,
+    sysinfo,
+    services,
+    repair,
+    antivirus,
+    privacy,
+    utilities,
+    networking,
+    notify,
+    tweaks,
 };
 
 struct OptionItem {

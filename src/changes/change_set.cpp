@@ -24,7 +24,9 @@ namespace {
 class OperationTracker {
   public:
     OperationTracker(std::size_t expected, OperationReport report, FailureReport each_failure)
-        : remaining_(expected), report_(std::move(report)), each_failure_(std::move(each_failure)) {}
+        : remaining_(expected),
+          report_(std::move(report)),
+          each_failure_(std::move(each_failure)) {}
 
     // Every command has been started: failures known so far are told now,
     // later ones as they come.

@@ -24,7 +24,7 @@ using Completion = std::function<void(Outcome)>;
 // The three ways a tweak action starts a command line. Every command runs
 // hidden through the platform's command interpreter.
 class CommandRunner {
-public:
+  public:
     virtual ~CommandRunner() = default;
 
     // Starts `cmd` on a detached worker that waits for it and drains its

@@ -10,6 +10,7 @@ namespace kro {
 // or at once when nothing is started. A worker or process that cannot be
 // created throws, except for an action that tolerates a failed start, which
 // reports it through `done` instead.
-void run_action(const TweakAction& action, bool e, CommandRunner& runner, const Completion& done = {});
+void run_action(const TweakAction& action, bool e, CommandRunner& runner,
+                const Completion& done = {});
 
 }  // namespace kro

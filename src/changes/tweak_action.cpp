@@ -12,20 +12,23 @@ std::string join(std::initializer_list<std::string_view> pieces) {
     return out;
 }
 
-std::string quoted(std::string_view text) { return '"' + std::string(text) + '"'; }
+std::string quoted(std::string_view text) {
+    return '"' + std::string(text) + '"';
+}
 
 std::string registry_command(const TweakAction& a, bool e) {
     switch (a.shape) {
         case RegistryShape::default_value:
-            return join({"reg add", quoted(a.key), "/ve", "/t", "REG_SZ", "/d", quoted(e ? a.on : a.off),
-                         "/f"});
+            return join({"reg add", quoted(a.key), "/ve", "/t", "REG_SZ", "/d",
+                         quoted(e ? a.on : a.off), "/f"});
         case RegistryShape::delete_revert:
             if (!e) return join({"reg delete", quoted(a.key), "/v", a.value, "/f"});
             [[fallthrough]];
         case RegistryShape::set_both:
             break;
     }
-    return join({"reg add", quoted(a.key), "/v", a.value, "/t", a.type, "/d", e ? a.on : a.off, "/f"});
+    return join(
+        {"reg add", quoted(a.key), "/v", a.value, "/t", a.type, "/d", e ? a.on : a.off, "/f"});
 }
 
 }  // namespace
@@ -51,11 +54,16 @@ std::optional<Invocation> invocation(const TweakAction& a, bool e) {
 
 std::string_view kind_name(ActionKind kind) {
     switch (kind) {
-        case ActionKind::registry: return "registry";
-        case ActionKind::two_way: return "two-way";
-        case ActionKind::one_shot: return "one-shot";
-        case ActionKind::direct: return "direct";
-        case ActionKind::none: break;
+        case ActionKind::registry:
+            return "registry";
+        case ActionKind::two_way:
+            return "two-way";
+        case ActionKind::one_shot:
+            return "one-shot";
+        case ActionKind::direct:
+            return "direct";
+        case ActionKind::none:
+            break;
     }
     return "none";
 }

@@ -57,7 +57,7 @@ enum class Via { reg_command, cmd, launch_hidden };
 struct Invocation {
     Via via;
     std::string command;
-    bool enable = true;  // the flag handed to run_reg_command; has no effect there
+    bool enable = true;   // the flag handed to run_reg_command; has no effect there
     std::string input{};  // standard input of a direct launch
     friend bool operator==(const Invocation&, const Invocation&) = default;
 };

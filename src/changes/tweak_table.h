@@ -69,141 +69,157 @@ inline constexpr std::string_view kNotifySettings =
 // Every change the program can make, in one table. Command texts are exactly
 // what the interpreter receives: backslashes, percent signs and quotes are
 // literal characters.
-inline constexpr std::array kTweakActions = {
-    // Registry settings.
-    detail::reg("disable_menu_delay", R"(HKCU\Control Panel\Desktop)", "MenuShowDelay", "REG_SZ",
-                "0", "400"),
-    detail::reg("disable_mouse_hover", R"(HKCU\Control Panel\Mouse)", "MouseHoverTime", "REG_SZ",
-                "0", "400"),
-    detail::reg("disable_aero_shake",
-                R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Advanced)",
-                "DisallowShaking", "REG_DWORD", "1", "0"),
-    detail::reg("disable_auto_tray", detail::kExplorer, "EnableAutoTray", "REG_DWORD", "0", "1"),
-    detail::reg("disable_cortana", R"(HKLM\SOFTWARE\Policies\Microsoft\Windows\Windows Search)",
-                "AllowCortana", "REG_DWORD", "0", "1"),
-    detail::reg("disable_remote_assistance",
-                R"(HKLM\SYSTEM\CurrentControlSet\Control\Remote Assistance)", "fAllowToGetHelp",
-                "REG_DWORD", "0", "1"),
-    detail::reg_deleted_on_revert(
-        "optimize_startup", R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Serialize)",
-        "StartupDelayInMSec", "REG_DWORD"),
-    detail::reg("disable_visual_effects",
-                R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\VisualEffects)",
-                "VisualFXSetting", "REG_DWORD", "2", "0"),
-    detail::reg("disable_fast_startup",
-                R"(HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Power)",
-                "HiberbootEnabled", "REG_DWORD", "0", "1"),
-    detail::reg("enable_game_mode", R"(HKCU\Software\Microsoft\GameBar)", "AutoGameModeEnabled",
-                "REG_DWORD", "1", "0"),
-    detail::reg(
-        "disable_location",
-        R"(HKCU\Software\Microsoft\Windows\CurrentVersion\CapabilityAccessManager\ConsentStore\location)",
-        "Value", "REG_SZ", "Deny", "Allow"),
-    detail::reg("disable_advertising_id",
-                R"(HKCU\Software\Microsoft\Windows\CurrentVersion\AdvertisingInfo)", "Enabled",
-                "REG_DWORD", "0", "1"),
-    detail::reg("disable_activity_history", R"(HKCU\Software\Policies\Microsoft\Windows\System)",
-                "PublishUserActivities", "REG_DWORD", "0", "1"),
-    detail::reg_deleted_on_revert("disable_feedback", R"(HKCU\Software\Microsoft\Siuf\Rules)",
-                                  "NumberOfSIUFInPeriod", "REG_DWORD"),
-    detail::reg("disable_diagnostics", R"(HKCU\Software\Policies\Microsoft\Windows\DataCollection)",
-                "AllowTelemetry", "REG_DWORD", "0", "3"),
-    detail::reg_deleted_on_revert("disable_qos",
-                                  R"(HKLM\SOFTWARE\Policies\Microsoft\Windows\Psched)",
-                                  "NonBestEffortLimit", "REG_DWORD"),
-    detail::reg("disable_action_center", R"(HKCU\Software\Policies\Microsoft\Windows\Explorer)",
-                "DisableNotificationCenter", "REG_DWORD", "1", "0"),
-    detail::reg("disable_toast", detail::kPush, "ToastEnabled", "REG_DWORD", "0", "1"),
-    detail::reg("disable_lock_screen_notif", detail::kNotifySettings,
-                "NOC_GLOBAL_SETTING_ALLOW_TOASTS_ABOVE_LOCK", "REG_DWORD", "0", "1"),
-    detail::reg("disable_app_notifications", detail::kPush, "ToastEnabled", "REG_DWORD", "0", "1"),
-    detail::reg("disable_system_notifications", detail::kNotifySettings,
-                "NOC_GLOBAL_SETTING_ALLOW_NOTIFICATION_SOUND", "REG_DWORD", "0", "1"),
-    // A name that failed to resolve once resolves again as soon as it is back.
-    detail::reg_deleted_on_revert("optimize_dns",
-                                  R"(HKLM\SYSTEM\CurrentControlSet\Services\Dnscache\Parameters)",
-                                  "MaxNegativeCacheTtl", "REG_DWORD"),
-    detail::reg_default("disable_notification_sound",
-                        R"(HKCU\AppEvents\Schemes\Apps\.Default\Notification.Default\.Current)", "",
-                        R"(%SystemRoot%\Media\Windows Notify System Generic.wav)"),
+inline constexpr std::array
+    kTweakActions =
+        {
+            // Registry settings.
+            detail::reg("disable_menu_delay", R"(HKCU\Control Panel\Desktop)", "MenuShowDelay",
+                        "REG_SZ", "0", "400"),
+            detail::reg("disable_mouse_hover", R"(HKCU\Control Panel\Mouse)", "MouseHoverTime",
+                        "REG_SZ", "0", "400"),
+            detail::reg("disable_aero_shake",
+                        R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Advanced)",
+                        "DisallowShaking", "REG_DWORD", "1", "0"),
+            detail::reg("disable_auto_tray", detail::kExplorer, "EnableAutoTray", "REG_DWORD", "0",
+                        "1"),
+            detail::reg("disable_cortana",
+                        R"(HKLM\SOFTWARE\Policies\Microsoft\Windows\Windows Search)",
+                        "AllowCortana", "REG_DWORD", "0", "1"),
+            detail::reg("disable_remote_assistance",
+                        R"(HKLM\SYSTEM\CurrentControlSet\Control\Remote Assistance)",
+                        "fAllowToGetHelp", "REG_DWORD", "0", "1"),
+            detail::reg_deleted_on_revert(
+                "optimize_startup",
+                R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Serialize)",
+                "StartupDelayInMSec", "REG_DWORD"),
+            detail::reg("disable_visual_effects",
+                        R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\VisualEffects)",
+                        "VisualFXSetting", "REG_DWORD", "2", "0"),
+            detail::reg("disable_fast_startup",
+                        R"(HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Power)",
+                        "HiberbootEnabled", "REG_DWORD", "0", "1"),
+            detail::reg("enable_game_mode", R"(HKCU\Software\Microsoft\GameBar)",
+                        "AutoGameModeEnabled", "REG_DWORD", "1", "0"),
+            detail::reg(
+                "disable_location",
+                R"(HKCU\Software\Microsoft\Windows\CurrentVersion\CapabilityAccessManager\ConsentStore\location)",
+                "Value", "REG_SZ", "Deny", "Allow"),
+            detail::reg("disable_advertising_id",
+                        R"(HKCU\Software\Microsoft\Windows\CurrentVersion\AdvertisingInfo)",
+                        "Enabled", "REG_DWORD", "0", "1"),
+            detail::reg("disable_activity_history",
+                        R"(HKCU\Software\Policies\Microsoft\Windows\System)",
+                        "PublishUserActivities", "REG_DWORD", "0", "1"),
+            detail::reg_deleted_on_revert("disable_feedback",
+                                          R"(HKCU\Software\Microsoft\Siuf\Rules)",
+                                          "NumberOfSIUFInPeriod", "REG_DWORD"),
+            detail::reg("disable_diagnostics",
+                        R"(HKCU\Software\Policies\Microsoft\Windows\DataCollection)",
+                        "AllowTelemetry", "REG_DWORD", "0", "3"),
+            detail::reg_deleted_on_revert("disable_qos",
+                                          R"(HKLM\SOFTWARE\Policies\Microsoft\Windows\Psched)",
+                                          "NonBestEffortLimit", "REG_DWORD"),
+            detail::reg("disable_action_center",
+                        R"(HKCU\Software\Policies\Microsoft\Windows\Explorer)",
+                        "DisableNotificationCenter", "REG_DWORD", "1", "0"),
+            detail::reg("disable_toast", detail::kPush, "ToastEnabled", "REG_DWORD", "0", "1"),
+            detail::reg("disable_lock_screen_notif", detail::kNotifySettings,
+                        "NOC_GLOBAL_SETTING_ALLOW_TOASTS_ABOVE_LOCK", "REG_DWORD", "0", "1"),
+            detail::reg("disable_app_notifications", detail::kPush, "ToastEnabled", "REG_DWORD",
+                        "0", "1"),
+            detail::reg("disable_system_notifications", detail::kNotifySettings,
+                        "NOC_GLOBAL_SETTING_ALLOW_NOTIFICATION_SOUND", "REG_DWORD", "0", "1"),
+            // A name that failed to resolve once resolves again as soon as it is back.
+            detail::reg_deleted_on_revert(
+                "optimize_dns", R"(HKLM\SYSTEM\CurrentControlSet\Services\Dnscache\Parameters)",
+                "MaxNegativeCacheTtl", "REG_DWORD"),
+            detail::reg_default(
+                "disable_notification_sound",
+                R"(HKCU\AppEvents\Schemes\Apps\.Default\Notification.Default\.Current)", "",
+                R"(%SystemRoot%\Media\Windows Notify System Generic.wav)"),
 
-    // Commands with a revert of their own.
-    detail::two_way("set_high_performance", "powercfg /setactive",
-                    "8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c", "381b4222-f694-41f0-9685-ff5bb260df2e"),
-    detail::two_way("disable_hibernation", "powercfg /hibernate", "off", "on"),
-    detail::two_way("optimize_ssd", "fsutil behavior set DisableDeleteNotify", "0", "1"),
+            // Commands with a revert of their own.
+            detail::two_way("set_high_performance", "powercfg /setactive",
+                            "8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c",
+                            "381b4222-f694-41f0-9685-ff5bb260df2e"),
+            detail::two_way("disable_hibernation", "powercfg /hibernate", "off", "on"),
+            detail::two_way("optimize_ssd", "fsutil behavior set DisableDeleteNotify", "0", "1"),
 
-    // Services: the start type is the change and decides the exit status; a
-    // service that is already stopped, or already running, is no failure.
-    // Written with `if errorlevel` rather than && and ||, which Wine's cmd
-    // does not honour, so that the same lines can be checked there.
-    detail::two_commands(
-        "disable_windows_search",
-        "sc config WSearch start= disabled & if not errorlevel 1 (sc stop WSearch >nul 2>&1 & exit /b 0)",
-        "sc config WSearch start= delayed-auto & if not errorlevel 1 (sc start WSearch >nul 2>&1 & exit /b 0)"),
-    detail::two_commands(
-        "disable_superfetch",
-        "sc config SysMain start= disabled & if not errorlevel 1 (sc stop SysMain >nul 2>&1 & exit /b 0)",
-        "sc config SysMain start= auto & if not errorlevel 1 (sc start SysMain >nul 2>&1 & exit /b 0)"),
-    detail::two_commands(
-        "disable_print_spooler",
-        "sc config Spooler start= disabled & if not errorlevel 1 (sc stop Spooler >nul 2>&1 & exit /b 0)",
-        "sc config Spooler start= auto & if not errorlevel 1 (sc start Spooler >nul 2>&1 & exit /b 0)"),
-    // The service as above, then the machine policy decides the status.
-    detail::two_commands(
-        "disable_telemetry",
-        R"(sc config DiagTrack start= disabled & if not errorlevel 1 (sc stop DiagTrack >nul 2>&1 & reg add "HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry /t REG_DWORD /d 0 /f))",
-        R"(sc config DiagTrack start= auto & if not errorlevel 1 (sc start DiagTrack >nul 2>&1 & reg delete "HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry /f))"),
-    // Both values on every interface subkey (the eighth part of each subkey's
-    // path as reg query lists it; the key's own line and values have fewer).
-    // Undo deletes them where present: an absent value is no failure.
-    detail::two_commands(
-        "disable_nagle",
-        R"(reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces" >nul & (if errorlevel 1 exit /b 1) & for /f "tokens=8 delims=\" %i in ('reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces"') do (reg add "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency /t REG_DWORD /d 1 /f & (if errorlevel 1 exit /b 1) & reg add "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay /t REG_DWORD /d 1 /f & (if errorlevel 1 exit /b 1)))",
-        R"((for /f "tokens=8 delims=\" %i in ('reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces"') do (reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency >nul 2>&1 & (if not errorlevel 1 (reg delete "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency /f & if errorlevel 1 exit /b 1)) & reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay >nul 2>&1 & (if not errorlevel 1 (reg delete "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay /f & if errorlevel 1 exit /b 1)))) & exit /b 0)"),
+            // Services: the start type is the change and decides the exit status; a
+            // service that is already stopped, or already running, is no failure.
+            // Written with `if errorlevel` rather than && and ||, which Wine's cmd
+            // does not honour, so that the same lines can be checked there.
+            detail::two_commands("disable_windows_search",
+                                 "sc config WSearch start= disabled & if not errorlevel 1 (sc stop "
+                                 "WSearch >nul 2>&1 & exit /b 0)",
+                                 "sc config WSearch start= delayed-auto & if not errorlevel 1 (sc "
+                                 "start WSearch >nul 2>&1 & exit /b 0)"),
+            detail::two_commands("disable_superfetch",
+                                 "sc config SysMain start= disabled & if not errorlevel 1 (sc stop "
+                                 "SysMain >nul 2>&1 & exit /b 0)",
+                                 "sc config SysMain start= auto & if not errorlevel 1 (sc start "
+                                 "SysMain >nul 2>&1 & exit /b 0)"),
+            detail::two_commands("disable_print_spooler",
+                                 "sc config Spooler start= disabled & if not errorlevel 1 (sc stop "
+                                 "Spooler >nul 2>&1 & exit /b 0)",
+                                 "sc config Spooler start= auto & if not errorlevel 1 (sc start "
+                                 "Spooler >nul 2>&1 & exit /b 0)"),
+            // The service as above, then the machine policy decides the status.
+            detail::two_commands(
+                "disable_telemetry",
+                R"(sc config DiagTrack start= disabled & if not errorlevel 1 (sc stop DiagTrack >nul 2>&1 & reg add "HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry /t REG_DWORD /d 0 /f))",
+                R"(sc config DiagTrack start= auto & if not errorlevel 1 (sc start DiagTrack >nul 2>&1 & reg delete "HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry /f))"),
+            // Both values on every interface subkey (the eighth part of each subkey's
+            // path as reg query lists it; the key's own line and values have fewer).
+            // Undo deletes them where present: an absent value is no failure.
+            detail::two_commands(
+                "disable_nagle",
+                R"(reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces" >nul & (if errorlevel 1 exit /b 1) & for /f "tokens=8 delims=\" %i in ('reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces"') do (reg add "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency /t REG_DWORD /d 1 /f & (if errorlevel 1 exit /b 1) & reg add "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay /t REG_DWORD /d 1 /f & (if errorlevel 1 exit /b 1)))",
+                R"((for /f "tokens=8 delims=\" %i in ('reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces"') do (reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency >nul 2>&1 & (if not errorlevel 1 (reg delete "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency /f & if errorlevel 1 exit /b 1)) & reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay >nul 2>&1 & (if not errorlevel 1 (reg delete "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay /f & if errorlevel 1 exit /b 1)))) & exit /b 0)"),
 
-    // One-shot commands: nothing to revert.
-    detail::one_shot("clear_cache", "ipconfig /flushdns"),
-    detail::one_shot("reset_network", "ipconfig /flushdns && ipconfig /release && ipconfig /renew"),
-    detail::one_shot("repair_windows_store", "wsreset.exe"),
-    // The path is quoted: a profile folder with a blank must not split the
-    // argument of a recursive delete.
-    detail::one_shot("clean_temp_files", R"(del /q /f /s "%TEMP%\*")"),
-    // An empty bin is no failure: what Clear-RecycleBin says is ignored, and
-    // the status is whether anything is left in the bin (shell folder 10).
-    detail::one_shot(
-        "clean_recycle_bin",
-        R"(powershell -command "Clear-RecycleBin -Force -ErrorAction SilentlyContinue; if ((New-Object -ComObject Shell.Application).Namespace(10).Items().Count) { exit 1 }")"),
-    detail::one_shot("clean_prefetch", R"(del /q /f /s C:\Windows\Prefetch\*)"),
-    detail::one_shot("clean_dns_cache", "ipconfig /flushdns"),
-    detail::one_shot("clean_event_logs", "wevtutil cl System && wevtutil cl Application"),
-    detail::one_shot(
-        "clean_thumbnail_cache",
-        R"(del /f /s /q /a "%LocalAppData%\Microsoft\Windows\Explorer\thumbcache_*.db")"),
-    detail::one_shot("optimize_tcp", "netsh int tcp set global autotuninglevel=normal"),
-    detail::one_shot("reset_winsock", "netsh winsock reset"),
-    // Moves the update cache aside (replacing the copy an earlier run left)
-    // while its services are stopped, and starts them again in every case;
-    // the status says whether the folder was moved.
-    detail::one_shot(
-        "fix_windows_update",
-        R"(net stop wuauserv & net stop bits & net stop cryptsvc & (if exist "%SystemRoot%\SoftwareDistribution\" ((if exist "%SystemRoot%\SoftwareDistribution.kro-old\" rd /s /q "%SystemRoot%\SoftwareDistribution.kro-old") & ren "%SystemRoot%\SoftwareDistribution" SoftwareDistribution.kro-old & (if not exist "%SystemRoot%\SoftwareDistribution\" (net start cryptsvc & net start bits & net start wuauserv & exit /b 0)))) & net start cryptsvc & net start bits & net start wuauserv & exit /b 1)"),
+            // One-shot commands: nothing to revert.
+            detail::one_shot("clear_cache", "ipconfig /flushdns"),
+            detail::one_shot("reset_network",
+                             "ipconfig /flushdns && ipconfig /release && ipconfig /renew"),
+            detail::one_shot("repair_windows_store", "wsreset.exe"),
+            // The path is quoted: a profile folder with a blank must not split the
+            // argument of a recursive delete.
+            detail::one_shot("clean_temp_files", R"(del /q /f /s "%TEMP%\*")"),
+            // An empty bin is no failure: what Clear-RecycleBin says is ignored, and
+            // the status is whether anything is left in the bin (shell folder 10).
+            detail::one_shot(
+                "clean_recycle_bin",
+                R"(powershell -command "Clear-RecycleBin -Force -ErrorAction SilentlyContinue; if ((New-Object -ComObject Shell.Application).Namespace(10).Items().Count) { exit 1 }")"),
+            detail::one_shot("clean_prefetch", R"(del /q /f /s C:\Windows\Prefetch\*)"),
+            detail::one_shot("clean_dns_cache", "ipconfig /flushdns"),
+            detail::one_shot("clean_event_logs", "wevtutil cl System && wevtutil cl Application"),
+            detail::one_shot(
+                "clean_thumbnail_cache",
+                R"(del /f /s /q /a "%LocalAppData%\Microsoft\Windows\Explorer\thumbcache_*.db")"),
+            detail::one_shot("optimize_tcp", "netsh int tcp set global autotuninglevel=normal"),
+            detail::one_shot("reset_winsock", "netsh winsock reset"),
+            // Moves the update cache aside (replacing the copy an earlier run left)
+            // while its services are stopped, and starts them again in every case;
+            // the status says whether the folder was moved.
+            detail::
+                one_shot("fix_windows_update",
+                         R"(net stop wuauserv & net stop bits & net stop cryptsvc & (if exist "%SystemRoot%\SoftwareDistribution\" ((if exist "%SystemRoot%\SoftwareDistribution.kro-old\" rd /s /q "%SystemRoot%\SoftwareDistribution.kro-old") & ren "%SystemRoot%\SoftwareDistribution" SoftwareDistribution.kro-old & (if not exist "%SystemRoot%\SoftwareDistribution\" (net start cryptsvc & net start bits & net start wuauserv & exit /b 0)))) & net start cryptsvc & net start bits & net start wuauserv & exit /b 1)"),
 
-    // Started straight from the UI thread; a worker waits for each.
-    detail::direct(
-        "create_restore_point",
-        R"(powershell -ExecutionPolicy Bypass -Command "Checkpoint-Computer -Description 'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS'")",
-        true),
-    detail::direct("run_sfc_scan", "sfc /scannow"),
-    detail::direct("run_dism_repair", "DISM /Online /Cleanup-Image /RestoreHealth"),
-    // On the system drive chkdsk asks whether to check it at the next
-    // restart; the answer is what schedules the check.
-    detail::direct("check_disk", "chkdsk C: /f", false, "Y\r\n"),
+            // Started straight from the UI thread; a worker waits for each.
+            detail::direct(
+                "create_restore_point",
+                R"(powershell -ExecutionPolicy Bypass -Command "Checkpoint-Computer -Description 'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS'")",
+                true),
+            detail::direct("run_sfc_scan", "sfc /scannow"),
+            detail::direct("run_dism_repair", "DISM /Online /Cleanup-Image /RestoreHealth"),
+            // On the system drive chkdsk asks whether to check it at the next
+            // restart; the answer is what schedules the check.
+            detail::direct("check_disk", "chkdsk C: /f", false, "Y\r\n"),
 
-    // Selectable like the others, but it starts nothing: Ethernet's default
-    // of 1500 bytes is already the largest size that works without jumbo
-    // frames the adapter must support, so no system-wide raise is safe.
-    detail::no_command("increase_mtu"),
+            // Selectable like the others, but it starts nothing: Ethernet's default
+            // of 1500 bytes is already the largest size that works without jumbo
+            // frames the adapter must support, so no system-wide raise is safe.
+            detail::no_command("increase_mtu"),
 };
 
 namespace detail {

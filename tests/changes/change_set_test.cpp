@@ -12,13 +12,17 @@ namespace {
 using test::RecordingRunner;
 
 class ChangeSetTest : public testing::Test {
-protected:
+  protected:
     RecordingRunner runner;
     ChangeSet set{runner};
 
     static ActionRef act(std::string_view name) { return find_action(name); }
-    static std::string on_cmd(std::string_view name) { return invocation(*act(name), true)->command; }
-    static std::string off_cmd(std::string_view name) { return invocation(*act(name), false)->command; }
+    static std::string on_cmd(std::string_view name) {
+        return invocation(*act(name), true)->command;
+    }
+    static std::string off_cmd(std::string_view name) {
+        return invocation(*act(name), false)->command;
+    }
 
     // What a card's click handler does.
     void click(ActionRef func, std::string_view title, bool on) {
@@ -110,8 +114,8 @@ TEST_F(ChangeSetTest, ApplyRunsInSelectionOrderAndMovesTheEntries) {
     click(act("disable_location"), "Konumu Kapat", true);
     click(act("clean_prefetch"), "Prefetch Temizle", true);
     set.do_apply();
-    EXPECT_EQ(runner.commands(),
-              (std::vector{on_cmd("disable_qos"), on_cmd("disable_location"), on_cmd("clean_prefetch")}));
+    EXPECT_EQ(runner.commands(), (std::vector{on_cmd("disable_qos"), on_cmd("disable_location"),
+                                              on_cmd("clean_prefetch")}));
     EXPECT_EQ(set.pending_count(), 0u);
     ASSERT_EQ(set.applied_count(), 3u);
     EXPECT_EQ(set.applied_changes[2].desc, "Prefetch Temizle");
@@ -128,7 +132,8 @@ TEST_F(ChangeSetTest, UndoRevertsInApplicationOrderAndSwitchesTheCardsOff) {
     runner.calls.clear();
     set.do_undo();
     // clean_prefetch is one-shot: its revert starts nothing.
-    EXPECT_EQ(runner.commands(), (std::vector{off_cmd("disable_qos"), off_cmd("disable_location")}));
+    EXPECT_EQ(runner.commands(),
+              (std::vector{off_cmd("disable_qos"), off_cmd("disable_location")}));
     EXPECT_EQ(set.applied_count(), 0u);
     EXPECT_FALSE(set.remembered_state("disable_qos"));
     EXPECT_FALSE(set.remembered_state("disable_location"));
@@ -147,7 +152,8 @@ TEST_F(ChangeSetTest, AReappliedChangeIsAppliedAndRevertedTwice) {
     EXPECT_EQ(set.applied_count(), 2u);
     runner.calls.clear();
     set.do_undo();
-    EXPECT_EQ(runner.commands(), (std::vector{off_cmd("disable_location"), off_cmd("disable_location")}));
+    EXPECT_EQ(runner.commands(),
+              (std::vector{off_cmd("disable_location"), off_cmd("disable_location")}));
 }
 
 TEST_F(ChangeSetTest, UndoLeavesPendingEntriesAndKeepsTheirCardsOn) {
@@ -158,7 +164,8 @@ TEST_F(ChangeSetTest, UndoLeavesPendingEntriesAndKeepsTheirCardsOn) {
     click(act("disable_location"), "Konumu Kapat", true);  // pending again while applied
     set.do_undo();
     EXPECT_EQ(pending_titles(), std::vector<std::string>{"Konumu Kapat"});
-    EXPECT_TRUE(set.remembered_state("disable_location")) << "its pending change will still be applied";
+    EXPECT_TRUE(set.remembered_state("disable_location"))
+        << "its pending change will still be applied";
     EXPECT_FALSE(set.remembered_state("disable_qos"));
 }
 

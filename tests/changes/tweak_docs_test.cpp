@@ -18,10 +18,12 @@ TEST(TweakDocs, ListingHasOneTabSeparatedLinePerAction) {
         EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
     }
     EXPECT_EQ(lines, 48);
-    EXPECT_NE(tweak_table_listing().find("disable_hibernation\ttwo-way\tpowercfg /hibernate off\tpowercfg "
-                                         "/hibernate on\n"),
+    EXPECT_NE(tweak_table_listing().find(
+                  "disable_hibernation\ttwo-way\tpowercfg /hibernate off\tpowercfg "
+                  "/hibernate on\n"),
               std::string::npos);
-    EXPECT_NE(tweak_table_listing().find("check_disk\tdirect\tchkdsk C: /f\t\n"), std::string::npos);
+    EXPECT_NE(tweak_table_listing().find("check_disk\tdirect\tchkdsk C: /f\t\n"),
+              std::string::npos);
 }
 
 // A note under a name the table no longer has would silently vanish.

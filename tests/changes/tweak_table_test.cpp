@@ -86,13 +86,16 @@ const Expected kExpected[] = {
     {"disable_notification_sound", "registry", "run_reg_command",
      R"(reg add "HKCU\AppEvents\Schemes\Apps\.Default\Notification.Default\.Current" /ve /t REG_SZ /d "" /f)",
      R"(reg add "HKCU\AppEvents\Schemes\Apps\.Default\Notification.Default\.Current" /ve /t REG_SZ /d "%SystemRoot%\Media\Windows Notify System Generic.wav" /f)"},
-    {"set_high_performance", "two-way", "run_cmd", "powercfg /setactive 8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c",
+    {"set_high_performance", "two-way", "run_cmd",
+     "powercfg /setactive 8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c",
      "powercfg /setactive 381b4222-f694-41f0-9685-ff5bb260df2e"},
-    {"disable_hibernation", "two-way", "run_cmd", "powercfg /hibernate off", "powercfg /hibernate on"},
+    {"disable_hibernation", "two-way", "run_cmd", "powercfg /hibernate off",
+     "powercfg /hibernate on"},
     {"optimize_ssd", "two-way", "run_cmd", "fsutil behavior set DisableDeleteNotify 0",
      "fsutil behavior set DisableDeleteNotify 1"},
     {"clear_cache", "one-shot", "run_cmd", "ipconfig /flushdns", ""},
-    {"reset_network", "one-shot", "run_cmd", "ipconfig /flushdns && ipconfig /release && ipconfig /renew", ""},
+    {"reset_network", "one-shot", "run_cmd",
+     "ipconfig /flushdns && ipconfig /release && ipconfig /renew", ""},
     {"repair_windows_store", "one-shot", "run_cmd", "wsreset.exe", ""},
     {"clean_temp_files", "one-shot", "run_cmd", R"(del /q /f /s "%TEMP%\*")", ""},
     {"clean_recycle_bin", "one-shot", "run_cmd",
@@ -100,7 +103,8 @@ const Expected kExpected[] = {
      ""},
     {"clean_prefetch", "one-shot", "run_cmd", R"(del /q /f /s C:\Windows\Prefetch\*)", ""},
     {"clean_dns_cache", "one-shot", "run_cmd", "ipconfig /flushdns", ""},
-    {"clean_event_logs", "one-shot", "run_cmd", "wevtutil cl System && wevtutil cl Application", ""},
+    {"clean_event_logs", "one-shot", "run_cmd", "wevtutil cl System && wevtutil cl Application",
+     ""},
     {"clean_thumbnail_cache", "one-shot", "run_cmd",
      R"(del /f /s /q /a "%LocalAppData%\Microsoft\Windows\Explorer\thumbcache_*.db")", ""},
     {"optimize_tcp", "one-shot", "run_cmd", "netsh int tcp set global autotuninglevel=normal", ""},
@@ -109,7 +113,8 @@ const Expected kExpected[] = {
      R"(powershell -ExecutionPolicy Bypass -Command "Checkpoint-Computer -Description 'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS'")",
      ""},
     {"run_sfc_scan", "direct", "launch_hidden", "sfc /scannow", ""},
-    {"run_dism_repair", "direct", "launch_hidden", "DISM /Online /Cleanup-Image /RestoreHealth", ""},
+    {"run_dism_repair", "direct", "launch_hidden", "DISM /Online /Cleanup-Image /RestoreHealth",
+     ""},
     {"check_disk", "direct", "launch_hidden", "chkdsk C: /f", ""},
     {"disable_windows_search", "two-way", "run_cmd",
      R"(sc config WSearch start= disabled & if not errorlevel 1 (sc stop WSearch >nul 2>&1 & exit /b 0))",
@@ -264,7 +269,8 @@ TEST(RunAction, ReportsAtOnceWhereNothingIsStarted) {
 // A direct launch is no longer taken for a success: its outcome is what the
 // runner reports once the command has ended.
 TEST(RunAction, DirectLaunchesReportTheEndOfTheirCommand) {
-    for (std::string_view name : {"create_restore_point", "run_sfc_scan", "run_dism_repair", "check_disk"}) {
+    for (std::string_view name :
+         {"create_restore_point", "run_sfc_scan", "run_dism_repair", "check_disk"}) {
         test::RecordingRunner runner;
         runner.hold = true;
         runner.exit_status = [](const std::string&) { return 3; };
@@ -288,8 +294,8 @@ TEST(RunAction, OnlyTheDiskCheckIsGivenInput) {
             }
         }
     }
-    EXPECT_EQ(calls_of("check_disk", true),
-              (std::vector<test::RecordingRunner::Call>{{"launch_hidden", "chkdsk C: /f", true, "Y\r\n"}}));
+    EXPECT_EQ(calls_of("check_disk", true), (std::vector<test::RecordingRunner::Call>{
+                                                {"launch_hidden", "chkdsk C: /f", true, "Y\r\n"}}));
 }
 
 }  // namespace

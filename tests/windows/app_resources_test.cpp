@@ -50,10 +50,11 @@ struct ResourceImage {
 };
 
 // The first <element ...> tag of the manifest whose text holds `marker`.
-std::string tag(const std::string& xml, const std::string& element, const std::string& marker = {}) {
+std::string tag(const std::string& xml, const std::string& element,
+                const std::string& marker = {}) {
     const std::regex opening("<" + element + "(\\s[^>]*)?/?>");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), opening); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), opening);
+         it != std::sregex_iterator(); ++it) {
         if (it->str().find(marker) != std::string::npos) return it->str();
     }
     return {};
@@ -141,8 +142,8 @@ TEST_F(AppResources, VersionResourceNamesTheProgram) {
         const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + s.key;
         wchar_t* text = nullptr;
         UINT length = 0;
-        ASSERT_TRUE(VerQueryValueW(info.data(), query.c_str(), reinterpret_cast<void**>(&text),
-                                   &length))
+        ASSERT_TRUE(
+            VerQueryValueW(info.data(), query.c_str(), reinterpret_cast<void**>(&text), &length))
             << test::utf8(s.key);
         EXPECT_EQ(std::wstring(text), s.value) << test::utf8(s.key);
     }
@@ -184,7 +185,8 @@ TEST_F(AppResources, IconHasTheSizesWindowsAsksFor) {
         EXPECT_EQ(e.width, e.height);
         sizes.push_back(w);
         // Every image the group names is there, as big as it says.
-        EXPECT_EQ(image.bytes(MAKEINTRESOURCEW(e.id), MAKEINTRESOURCEW(3)).size(), e.bytes)  // RT_ICON
+        EXPECT_EQ(image.bytes(MAKEINTRESOURCEW(e.id), MAKEINTRESOURCEW(3)).size(),
+                  e.bytes)  // RT_ICON
             << w << " px";
     }
     for (int wanted : {16, 32, 48, 256}) {

@@ -129,10 +129,14 @@ OptionCard::OptionCard(QWidget* parent, UiModel& model, const QString& title,
       title_(title),
       command_(command),
       cmd_key_(kro::cmd_key(command, title.toStdString())),
-      spring_loop_(this, [this] { return spring_tick(); }, "card_spring"),
-      bar_loop_(this, [this] { return bar_tick(); }, "card_bar"),
-      glow_loop_(this, [this] { return glow_tick(); }, "card_glow"),
-      dim_loop_(this, [this] { return dim_tick(); }, "card_dim") {
+      spring_loop_(
+          this, [this] { return spring_tick(); }, "card_spring"),
+      bar_loop_(
+          this, [this] { return bar_tick(); }, "card_bar"),
+      glow_loop_(
+          this, [this] { return glow_tick(); }, "card_glow"),
+      dim_loop_(
+          this, [this] { return dim_tick(); }, "card_dim") {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(36, 5, 36, 5);
 

@@ -34,7 +34,8 @@ HeaderTitle::HeaderTitle(const QString& title, QWidget* parent)
     : QWidget(parent),
       text_(sweep_text(title)),
       glyphs_(ui_font(26)),
-      loop_(this, [this] { return tick(); }, "header_title") {
+      loop_(
+          this, [this] { return tick(); }, "header_title") {
     setFixedSize(kWidth, kHeight);
     fill_background(this, BG);
     loop_.start();
@@ -73,18 +74,16 @@ GlowLine HeaderSeparator::glow_line(int w) {
     line.y0 = 0;
     line.y1 = 1;
     line.base = SEP_COLOR;
-    line.segments = {{80, SEP_GLOW_OUTER},
-                     {50, SEP_GLOW_MIDDLE},
-                     {22, ACCENT_DIM},
-                     {8, ACCENT},
-                     {3, WHITE}};
+    line.segments = {
+        {80, SEP_GLOW_OUTER}, {50, SEP_GLOW_MIDDLE}, {22, ACCENT_DIM}, {8, ACCENT}, {3, WHITE}};
     return line;
 }
 
 HeaderSeparator::HeaderSeparator(QWidget* parent)
     : QWidget(parent),
       line_(glow_line(0)),
-      loop_(this, [this] { return tick(); }, "header_separator") {
+      loop_(
+          this, [this] { return tick(); }, "header_separator") {
     setFixedHeight(2);
     setMinimumWidth(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -69,8 +69,8 @@ PageView* build_option_page(QWidget* parent, Page page, UiModel& model) {
     }
     for (const OptionItem& item : page_record(page).items) {
         const LocalItem local = local_item(item, l);
-        view->column()->addWidget(new OptionCard(view, model, text(local.title),
-                                                 text(local.description), local.command));
+        view->column()->addWidget(
+            new OptionCard(view, model, text(local.title), text(local.description), local.command));
     }
     return view;
 }

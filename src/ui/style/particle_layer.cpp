@@ -12,7 +12,8 @@ ParticleLayer::ParticleLayer(QWidget* window, const ParticleConstants& constants
       constants_(constants),
       should_end_(std::move(should_end)),
       rng_(seed),
-      spawner_(this, [this] { return spawner_tick(); }, "particle spawner") {
+      spawner_(
+          this, [this] { return spawner_tick(); }, "particle spawner") {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
@@ -50,7 +51,8 @@ ParticleLayer::Particle::Particle(ParticleLayer* layer, const ParticleSpawn& s)
     : spawn(s),
       state{static_cast<double>(s.start_y), 1.0},
       at(s.x, s.start_y),
-      rise(layer, [layer, this] { return layer->rise(*this); }, "particle rise") {}
+      rise(
+          layer, [layer, this] { return layer->rise(*this); }, "particle rise") {}
 
 bool ParticleLayer::spawn_one() {
     const auto spawn = draw_spawn(constants_, parentWidget()->size(), rng_);

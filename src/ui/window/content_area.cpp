@@ -46,7 +46,7 @@ ContentArea::ContentArea(QWidget* parent) : QWidget(parent) {
 void ContentArea::on_frame_configure() {
     const int width = canvas_->viewport()->width();
     const int height = main_content_->hasHeightForWidth() ? main_content_->heightForWidth(width)
-                                                         : main_content_->sizeHint().height();
+                                                          : main_content_->sizeHint().height();
     const QSize wanted(width, std::max(height, 0));
     if (main_content_->size() != wanted) main_content_->resize(wanted);
 }

@@ -6,9 +6,9 @@
 
 #include "flat_button.h"
 #include "fonts.h"
+#include "frame_clock.h"
 #include "palette.h"
 #include "surface.h"
-#include "frame_clock.h"
 
 namespace kro::ui {
 

@@ -17,8 +17,8 @@
 #include "pages.h"
 #include "palette.h"
 #include "particle_layer.h"
-#include "surface.h"
 #include "sidebar.h"
+#include "surface.h"
 #include "system_load.h"
 #include "title_bar.h"
 #include "window_shape.h"
@@ -88,10 +88,10 @@ KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen,
     create_ui();
     // Every menu entry must stay reachable: a screen too low for the menu at
     // 65 % of its height gets a taller window.
-    const QRect area = available.value_or(
-        screen ? QRect(QPoint(0, 0), screen_size) : primary_available_area(screen_size));
-    setGeometry(window_geometry(screen_size, area,
-                                TitleBar::HEIGHT + 1 + sidebar_->top_group_height()));
+    const QRect area = available.value_or(screen ? QRect(QPoint(0, 0), screen_size)
+                                                 : primary_available_area(screen_size));
+    setGeometry(
+        window_geometry(screen_size, area, TitleBar::HEIGHT + 1 + sidebar_->top_group_height()));
 
     connect(&model_, &UiModel::statesReset, this, &KROOptimizer::show_current_page);
 

@@ -22,7 +22,8 @@ TitleBar::TitleBar(QWidget* parent, const UiModel& model)
       close_button_(new FlatButton(QStringLiteral("\u2715"), ui_font(13),
                                    {SIDEBAR_BG, CLOSE_TEXT, PINK, WHITE}, 3, this,
                                    FlatButton::Hover{SIDEBAR_BG, ACCENT, SIDEBAR_BG, CLOSE_TEXT})),
-      clock_loop_(_clk, [this] { return _tick(); }, "clock") {
+      clock_loop_(
+          _clk, [this] { return _tick(); }, "clock") {
     setFixedHeight(HEIGHT);
     setAttribute(Qt::WA_OpaquePaintEvent);
 

@@ -18,7 +18,8 @@ TitleCanvas::TitleCanvas(QWidget* parent)
       source_caption_(QStringLiteral("GitHub"), ui_font(7)),
       diamond_icon_(QStringLiteral("\u25c8"), ui_font(9)),
       chat_caption_(QStringLiteral("Discord"), ui_font(7)),
-      loop_(this, [this] { return animate_title(); }, "title") {
+      loop_(
+          this, [this] { return animate_title(); }, "title") {
     setFixedSize(TITLE_CANVAS_WIDTH, TITLE_CANVAS_HEIGHT);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);

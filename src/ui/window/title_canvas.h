@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "animation.h"
 #include "sweep.h"
 #include "sweep_painter.h"
-#include "animation.h"
 
 namespace kro::ui {
 

@@ -4,11 +4,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "frame_clock.h"
 #include "option_card.h"
 #include "recording_runner.h"
-#include "frame_clock.h"
-#include "ui_model.h"
 #include "tweak_table.h"
+#include "ui_model.h"
 
 namespace kro::ui {
 namespace {
@@ -43,8 +43,8 @@ class OptionCardTest : public testing::Test {
 
     OptionCard* card(const char* title = "Konumu Kapat",
                      ActionRef command = find_action("disable_location")) {
-        auto* c = new OptionCard(&content, model, QString::fromUtf8(title),
-                                 "Konum takibini kapat", command);
+        auto* c = new OptionCard(&content, model, QString::fromUtf8(title), "Konum takibini kapat",
+                                 command);
         content.layout()->addWidget(c);
         return c;
     }

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "page_header.h"
 #include "frame_clock.h"
+#include "page_header.h"
 
 namespace kro::ui {
 namespace {

@@ -8,27 +8,27 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QWheelEvent>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <memory>
 
+#include "action_bar.h"
 #include "content_area.h"
+#include "flat_button.h"
+#include "frame_clock.h"
 #include "kro_optimizer.h"
 #include "links.h"
+#include "option_card.h"
+#include "pages.h"
 #include "palette.h"
 #include "particle_layer.h"
 #include "recording_runner.h"
-#include "sweep.h"
-#include "frame_clock.h"
-#include "flat_button.h"
-#include "action_bar.h"
-#include "option_card.h"
-#include "pages.h"
-#include "ui_testing.h"
 #include "sidebar.h"
+#include "sweep.h"
 #include "title_bar.h"
 #include "title_canvas.h"
 #include "title_instance.h"
+#include "ui_testing.h"
 
 namespace kro::ui {
 namespace {
@@ -377,8 +377,8 @@ TEST_F(MainWindow, AClearedPageNeverTicksAgainEvenWhenLeftUnderThePointer) {
     // its bar and dim animations again.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(card->card_frame(), &leave);
-    for (const char* name : {"card_spring", "card_bar", "card_glow", "card_dim", "header_title",
-                             "header_separator"}) {
+    for (const char* name :
+         {"card_spring", "card_bar", "card_glow", "card_dim", "header_title", "header_separator"}) {
         EXPECT_EQ(clock().armed_count(name), 0) << name;
     }
     clock().advance(500);

@@ -8,15 +8,15 @@
 #include <QTest>
 
 #include "action_bar.h"
+#include "content_area.h"
 #include "dialogs.h"
 #include "flat_button.h"
+#include "frame_clock.h"
 #include "kro_optimizer.h"
+#include "menu_button.h"
 #include "option_card.h"
 #include "page_header.h"
 #include "recording_runner.h"
-#include "content_area.h"
-#include "frame_clock.h"
-#include "menu_button.h"
 #include "sidebar.h"
 #include "title_bar.h"
 #include "tweak_table.h"
@@ -135,7 +135,8 @@ TEST_F(MainRoad, SelectApplyAndUndo) {
 
     // Undo: reverts in application order and draws the page again with the cards off.
     runner.calls.clear();
-    w->content()->canvas()->verticalScrollBar()->setValue(w->content()->canvas()->verticalScrollBar()->maximum());
+    w->content()->canvas()->verticalScrollBar()->setValue(
+        w->content()->canvas()->verticalScrollBar()->maximum());
     OptionCard* before = card(1);
     box = open_confirm(w->action_bar()->undo_btn());
     ASSERT_NE(box, nullptr);
