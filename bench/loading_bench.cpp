@@ -40,14 +40,14 @@ extern char** environ;
 
 namespace {
 
-constexpr int kBarFrames = 112;
-constexpr double kBarFullMs = (kBarFrames - 1) * kro::app::BAR_INTERVAL_MS;
-constexpr double kFadeOutMs = kBarFullMs + kro::app::FADE_OUT_DELAY_MS;
-constexpr double kScheduleMs = kFadeOutMs + 15.0 * kro::app::FADE_OUT_INTERVAL_MS;
+constexpr int BAR_FRAMES = 112;
+constexpr double BAR_FULL_MS = (BAR_FRAMES - 1) * kro::app::BAR_INTERVAL_MS;
+constexpr double FADE_OUT_MS = BAR_FULL_MS + kro::app::FADE_OUT_DELAY_MS;
+constexpr double SCHEDULE_MS = FADE_OUT_MS + 15.0 * kro::app::FADE_OUT_INTERVAL_MS;
 // The loading screen is measured while it animates at full opacity, after
 // the fade-in and before the bar is full.
-constexpr int kAnimateFromMs = 400;
-constexpr int kAnimateToMs = 2400;
+constexpr int ANIMATE_FROM_MS = 400;
+constexpr int ANIMATE_TO_MS = 2400;
 
 long long monotonic_ns() {
     timespec t{};
@@ -114,7 +114,7 @@ class StartApp final : public QApplication {
 
         if (main_painted_ && main_first_shown_ns == 0) main_first_shown_ns = now;
         if (screen != nullptr) {
-            if (bar_full_ns == 0 && screen->bar_loop().tick_count() >= kBarFrames)
+            if (bar_full_ns == 0 && screen->bar_loop().tick_count() >= BAR_FRAMES)
                 bar_full_ns = now;
             if (fade_out_ns == 0 && !screen->_running) fade_out_ns = now;
         }
@@ -165,12 +165,12 @@ int run_child(int argc, char** argv) {
     long long anim_ns = 0;
     long long cpu_from_ns = 0;
     long long anim_cpu_ns = 0;
-    QTimer::singleShot(kAnimateFromMs, &app, [&] {
+    QTimer::singleShot(ANIMATE_FROM_MS, &app, [&] {
         cpu_from_ns = process_cpu_ns();
         anim_from_ns = monotonic_ns();
         app.animating = true;
     });
-    QTimer::singleShot(kAnimateToMs, &app, [&] {
+    QTimer::singleShot(ANIMATE_TO_MS, &app, [&] {
         app.animating = false;
         anim_ns = monotonic_ns() - anim_from_ns;
         anim_cpu_ns = process_cpu_ns() - cpu_from_ns;
@@ -272,7 +272,7 @@ struct Series {
 
 int run_parent(const char* self, int runs) {
     std::printf("start-up, %d runs of a fresh process (fixed schedule %.0f ms)\n", runs,
-                kScheduleMs);
+                SCHEDULE_MS);
     std::printf("  %-4s %9s %9s %10s %9s %10s %9s | %6s %10s %11s\n", "run", "to shown",
                 "overshoot", "to loading", "schedule", "main build", "to paint", "CPU %",
                 "repaints/s", "longest ms");
@@ -291,7 +291,7 @@ int run_parent(const char* self, int runs) {
         const double anim_s = ms(r["anim_ns"]) / 1000.0;
         const std::map<std::string, double> run{
             {"to_shown", to_shown},
-            {"overshoot", to_shown - kScheduleMs},
+            {"overshoot", to_shown - SCHEDULE_MS},
             {"to_main", since("spawn", "entry")},
             {"qapp", since("entry", "app")},
             {"fonts", since("app", "fonts")},
@@ -331,8 +331,8 @@ int run_parent(const char* self, int runs) {
         "    loading screen from its clock's start, mean: bar full %.1f ms (nominal %.0f), "
         "fade-out begins %.1f (%.0f), window gone %.1f (%.0f); its longest stall outside the "
         "measured span %.1f ms (%.2f ms CPU)\n",
-        s["bar_full"].mean(), kBarFullMs, s["fade_out"].mean(), kFadeOutMs, s["schedule"].mean(),
-        kScheduleMs, s["first_stall"].mean(), s["first_stall_cpu"].mean());
+        s["bar_full"].mean(), BAR_FULL_MS, s["fade_out"].mean(), FADE_OUT_MS, s["schedule"].mean(),
+        SCHEDULE_MS, s["first_stall"].mean(), s["first_stall_cpu"].mean());
     std::printf(
         "    main window construction on the UI thread (loading window gone to main window "
         "shown): mean %.1f ms, max %.1f; then to its first paint mean %.1f ms\n",
@@ -341,8 +341,8 @@ int run_parent(const char* self, int runs) {
         "  loading screen animating (%d-%d ms after start): CPU %.2f %% of one core (max %.2f), "
         "%.1f repaints/s (max %.1f; one frame at most every %lld ms), canvas paints %.1f/s, "
         "longest stall %.2f ms wall (worst %.2f, its CPU at most %.2f ms)\n",
-        kAnimateFromMs, kAnimateToMs, s["cpu"].mean(), s["cpu"].max(), s["repaints"].mean(),
-        s["repaints"].max(), static_cast<long long>(kro::ui::FrameClock::kFrameMs),
+        ANIMATE_FROM_MS, ANIMATE_TO_MS, s["cpu"].mean(), s["cpu"].max(), s["repaints"].mean(),
+        s["repaints"].max(), static_cast<long long>(kro::ui::FrameClock::FRAME_MS),
         s["canvas"].mean(), s["stall"].mean(), s["stall"].max(), worst_stall_cpu);
     return 0;
 }

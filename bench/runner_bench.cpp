@@ -17,11 +17,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 #ifdef _WIN32
-constexpr const char* kPlatform = "cmd.exe (Windows or Wine)";
-constexpr const char* kTrivial = "exit /b 0";
+constexpr const char* PLATFORM = "cmd.exe (Windows or Wine)";
+constexpr const char* TRIVIAL = "exit /b 0";
 #else
-constexpr const char* kPlatform = "/bin/sh";
-constexpr const char* kTrivial = "exit 0";
+constexpr const char* PLATFORM = "/bin/sh";
+constexpr const char* TRIVIAL = "exit 0";
 #endif
 
 double micros(Clock::duration d) {
@@ -71,19 +71,19 @@ class Countdown {
 
 int main() {
     kro::ProcessRunner runner;
-    std::printf("runner benchmark, interpreter %s, command \"%s\"\n", kPlatform, kTrivial);
+    std::printf("runner benchmark, interpreter %s, command \"%s\"\n", PLATFORM, TRIVIAL);
 
     // Calling-thread cost of run_cmd: batches as an apply-all would start
     // them, each batch left to finish before the next.
     {
-        constexpr int kBatches = 10;
-        constexpr int kPerBatch = 10;
+        constexpr int BATCHES = 10;
+        constexpr int PER_BATCH = 10;
         std::vector<double> samples;
         const Countdown countdown;
-        for (int b = 0; b < kBatches; ++b) {
-            for (int i = 0; i < kPerBatch; ++i) {
+        for (int b = 0; b < BATCHES; ++b) {
+            for (int i = 0; i < PER_BATCH; ++i) {
                 const auto t0 = Clock::now();
-                runner.run_cmd(kTrivial, countdown.completion());
+                runner.run_cmd(TRIVIAL, countdown.completion());
                 samples.push_back(micros(Clock::now() - t0));
             }
             countdown.wait_for(samples.size());
@@ -93,12 +93,12 @@ int main() {
 
     // From run_cmd to the outcome, one command at a time.
     {
-        constexpr int kRuns = 60;
+        constexpr int RUNS = 60;
         std::vector<double> samples;
-        for (int i = 0; i < kRuns; ++i) {
+        for (int i = 0; i < RUNS; ++i) {
             const Countdown one;
             const auto t0 = Clock::now();
-            runner.run_cmd(kTrivial, one.completion());
+            runner.run_cmd(TRIVIAL, one.completion());
             samples.push_back(micros(one.wait_for(1) - t0));
         }
         report("run_cmd to reported outcome", samples);
@@ -106,12 +106,12 @@ int main() {
 
     // launch_hidden creates the worker and the process on the calling thread.
     {
-        constexpr int kRuns = 40;
+        constexpr int RUNS = 40;
         std::vector<double> samples;
         const Countdown countdown;
-        for (int i = 0; i < kRuns; ++i) {
+        for (int i = 0; i < RUNS; ++i) {
             const auto t0 = Clock::now();
-            runner.launch_hidden(kTrivial, {}, countdown.completion());
+            runner.launch_hidden(TRIVIAL, {}, countdown.completion());
             samples.push_back(micros(Clock::now() - t0));
         }
         countdown.wait_for(samples.size());
@@ -120,12 +120,12 @@ int main() {
 
     // From launch_hidden to the outcome its worker reports.
     {
-        constexpr int kRuns = 40;
+        constexpr int RUNS = 40;
         std::vector<double> samples;
-        for (int i = 0; i < kRuns; ++i) {
+        for (int i = 0; i < RUNS; ++i) {
             const Countdown one;
             const auto t0 = Clock::now();
-            runner.launch_hidden(kTrivial, {}, one.completion());
+            runner.launch_hidden(TRIVIAL, {}, one.completion());
             samples.push_back(micros(one.wait_for(1) - t0));
         }
         report("launch_hidden to reported outcome", samples);

@@ -26,7 +26,7 @@ struct Note {
     std::string_view text;
 };
 
-constexpr std::array kNotes = {
+constexpr std::array NOTES = {
     Note{"increase_mtu",
          "Nothing is started, on purpose: Windows' Ethernet default of 1500 bytes is already the "
          "largest packet size that works without jumbo frames, which only some adapters support "
@@ -73,7 +73,7 @@ constexpr std::array kNotes = {
 };
 
 std::string_view note_for(std::string_view action) {
-    for (const Note& note : kNotes) {
+    for (const Note& note : NOTES) {
         if (note.action == action) return note.text;
     }
     return {};
@@ -109,13 +109,13 @@ void describe(std::ostringstream& out, std::string_view label, const TweakAction
 
 std::vector<std::string_view> noted_actions() {
     std::vector<std::string_view> names;
-    for (const Note& note : kNotes) names.push_back(note.action);
+    for (const Note& note : NOTES) names.push_back(note.action);
     return names;
 }
 
 std::string tweak_table_listing() {
     std::ostringstream out;
-    for (const TweakAction& a : kTweakActions) {
+    for (const TweakAction& a : TWEAK_ACTIONS) {
         out << a.name << '\t' << kind_name(a.kind) << '\t' << command_for(a, true) << '\t'
             << command_for(a, false) << '\n';
     }

@@ -12,7 +12,7 @@ namespace kro::app {
 namespace {
 
 // Room around a stroke for its width and the smoothing of its edges.
-constexpr int kStrokeMargin = 2;
+constexpr int STROKE_MARGIN = 2;
 
 QRect centred_box(QPoint at, int half_width, int half_height) {
     return {at.x() - half_width, at.y() - half_height, 2 * half_width, 2 * half_height};
@@ -51,8 +51,8 @@ LoadingCanvas::LoadingCanvas(QWidget* window)
         status_captions_.emplace_back(status_text(dots), status_font);
 
     const QFontMetrics glyph_metrics(glyphs_.font());
-    glyph_half_width_ = glyph_metrics.maxWidth() / 2 + kStrokeMargin;
-    glyph_half_height_ = glyph_metrics.height() / 2 + kStrokeMargin;
+    glyph_half_width_ = glyph_metrics.maxWidth() / 2 + STROKE_MARGIN;
+    glyph_half_height_ = glyph_metrics.height() / 2 + STROKE_MARGIN;
     const ui::SweepText& text = logo_text();
     const ui::GlowLine& glow = logo_glow();
     const std::vector<int> centres = ui::glyph_centres(text);
@@ -61,7 +61,7 @@ LoadingCanvas::LoadingCanvas(QWidget* window)
     logo_box_ = (first | last | QRect(QPoint(glow.xa, glow.y), QPoint(glow.xb, glow.y)))
                     .adjusted(0, 0, text.shadow.dx, text.shadow.dy);
 
-    const int ring_reach = RING_RADIUS + RING_TIP_DOTS.front().r + kStrokeMargin;
+    const int ring_reach = RING_RADIUS + RING_TIP_DOTS.front().r + STROKE_MARGIN;
     ring_box_ = centred_box(RING_CENTRE, ring_reach, ring_reach);
     bar_box_ = QRect(QPoint(BAR_X0, BAR_Y0), QPoint(BAR_X1, BAR_Y1));
 

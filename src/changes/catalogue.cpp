@@ -3,7 +3,7 @@
 namespace kro {
 namespace {
 
-constexpr std::array kActualItems = {
+constexpr std::array ACTUAL_ITEMS = {
     OptionItem{{"Sistem Geri Yükleme", "Create Restore Point"},
                {"Sistem geri yükleme noktası oluştur", "Create a system restore point"},
                action("create_restore_point")},
@@ -37,7 +37,7 @@ constexpr std::array kActualItems = {
                action("clear_cache")},
 };
 
-constexpr std::array kServicesItems = {
+constexpr std::array SERVICES_ITEMS = {
     OptionItem{{"Windows Search", "Windows Search"},
                {"Windows arama indekslemesini kapat", "Disable Windows search indexing"},
                action("disable_windows_search")},
@@ -52,7 +52,7 @@ constexpr std::array kServicesItems = {
                action("disable_telemetry")},
 };
 
-constexpr std::array kRepairItems = {
+constexpr std::array REPAIR_ITEMS = {
     OptionItem{{"SFC Tarama", "SFC Scan"},
                {"Sistem Dosyası Denetleyicisini çalıştır", "Run System File Checker"},
                action("run_sfc_scan")},
@@ -73,7 +73,7 @@ constexpr std::array kRepairItems = {
                action("fix_windows_update")},
 };
 
-constexpr std::array kPrivacyItems = {
+constexpr std::array PRIVACY_ITEMS = {
     OptionItem{{"Telemetriyi Kapat", "Disable Telemetry"},
                {"Windows telemetrisini kapat", "Disable Windows telemetry"},
                action("disable_telemetry")},
@@ -94,7 +94,7 @@ constexpr std::array kPrivacyItems = {
                action("disable_diagnostics")},
 };
 
-constexpr std::array kUtilitiesItems = {
+constexpr std::array UTILITIES_ITEMS = {
     OptionItem{{"Geçici Dosyaları Temizle", "Clean Temp Files"},
                {"Geçici dosyaları kaldır", "Remove temporary files"},
                action("clean_temp_files")},
@@ -115,7 +115,7 @@ constexpr std::array kUtilitiesItems = {
                action("clean_thumbnail_cache")},
 };
 
-constexpr std::array kNetworkingItems = {
+constexpr std::array NETWORKING_ITEMS = {
     OptionItem{{"TCP Optimize Et", "Optimize TCP"},
                {"TCP ayarlarını optimize et", "Optimize TCP settings"},
                action("optimize_tcp")},
@@ -136,7 +136,7 @@ constexpr std::array kNetworkingItems = {
                action("reset_winsock")},
 };
 
-constexpr std::array kNotifyItems = {
+constexpr std::array NOTIFY_ITEMS = {
     OptionItem{{"Eylem Merkezini Kapat", "Disable Action Center"},
                {"Windows Eylem Merkezini kapat", "Disable Windows Action Center"},
                action("disable_action_center")},
@@ -157,7 +157,7 @@ constexpr std::array kNotifyItems = {
                action("disable_notification_sound")},
 };
 
-constexpr std::array kTweaksItems = {
+constexpr std::array TWEAKS_ITEMS = {
     OptionItem{{"Görsel Efektleri Kapat", "Disable Visual Effects"},
                {"Windows görsel efektlerini kapat", "Disable Windows visual effects"},
                action("disable_visual_effects")},
@@ -179,44 +179,44 @@ constexpr std::array kTweaksItems = {
 };
 
 // clang-format off
-constexpr std::array<PageRecord, 10> kPages = {{
+constexpr std::array<PageRecord, 10> PAGES = {{
     {Page::actual, "show_actual", "\u2302", {"Ana Sayfa", "Home"}, {"Optimize", "Optimize"},
-     {"Temel Sistem Optimizasyonu", "Basic System Optimization"}, kActualItems},
+     {"Temel Sistem Optimizasyonu", "Basic System Optimization"}, ACTUAL_ITEMS},
     {Page::sysinfo, "show_sysinfo", "\u25EB", {"Sistem Bilgisi", "System Info"},
      {"Sistem Bilgisi", "System Info"}, {"Donanım & Yazılım Detayları", "Hardware & Software Details"}, {}},
     {Page::services, "show_services", "\u26A1", {"Optimizasyon", "Optimization"}, {"Servisler", "Services"},
-     {"Windows Servislerini Yönet", "Manage Windows Services"}, kServicesItems},
+     {"Windows Servislerini Yönet", "Manage Windows Services"}, SERVICES_ITEMS},
     {Page::repair, "show_repair", "\u2726", {"Onarim", "Repair"}, {"Onarım", "Repair"},
-     {"Sistem Onarım Araçları", "System Repair Tools"}, kRepairItems},
+     {"Sistem Onarım Araçları", "System Repair Tools"}, REPAIR_ITEMS},
     {Page::antivirus, "show_antivirus", "\u229B", {"Guvenlik", "Security"}, {"Güvenlik", "Security"},
      {"Güvenlik Ayarları", "Security Settings"}, {}},
     {Page::privacy, "show_privacy", "\u2295", {"Gizlilik", "Privacy"}, {"Gizlilik", "Privacy"},
-     {"Gizlilik Ayarları", "Privacy Settings"}, kPrivacyItems},
+     {"Gizlilik Ayarları", "Privacy Settings"}, PRIVACY_ITEMS},
     {Page::utilities, "show_utilities", "\u25C8", {"Temizlik", "Cleanup"}, {"Temizlik", "Cleanup"},
-     {"Sistem Araçları", "System Utilities"}, kUtilitiesItems},
+     {"Sistem Araçları", "System Utilities"}, UTILITIES_ITEMS},
     {Page::networking, "show_networking", "\u229E", {"Ag", "Network"}, {"Ağ", "Network"},
-     {"Ağ Optimizasyonu", "Network Optimization"}, kNetworkingItems},
+     {"Ağ Optimizasyonu", "Network Optimization"}, NETWORKING_ITEMS},
     {Page::notify, "show_notify", "\u25C9", {"Bildirim", "Notifications"}, {"Bildirimler", "Notifications"},
-     {"Bildirim Ayarları", "Notification Settings"}, kNotifyItems},
+     {"Bildirim Ayarları", "Notification Settings"}, NOTIFY_ITEMS},
     {Page::tweaks, "show_tweaks", "\u25B6", {"Oyun Modu", "Game Mode"}, {"Oyun Modu", "Game Mode"},
-     {"Gelişmiş Ayarlar", "Advanced Tweaks"}, kTweaksItems},
+     {"Gelişmiş Ayarlar", "Advanced Tweaks"}, TWEAKS_ITEMS},
 }};
 // clang-format on
 
 }  // namespace
 
 const std::array<PageRecord, 10>& pages() {
-    return kPages;
+    return PAGES;
 }
 
 const PageRecord& page_record(Page page) {
-    return kPages[static_cast<std::size_t>(page)];
+    return PAGES[static_cast<std::size_t>(page)];
 }
 
 std::array<MenuEntry, 10> menu_items(std::string_view lang) {
     std::array<MenuEntry, 10> menu{};
-    for (std::size_t i = 0; i < kPages.size(); ++i) {
-        menu[i] = {kPages[i].icon, pick(kPages[i].label, lang), kPages[i].page};
+    for (std::size_t i = 0; i < PAGES.size(); ++i) {
+        menu[i] = {PAGES[i].icon, pick(PAGES[i].label, lang), PAGES[i].page};
     }
     return menu;
 }
@@ -234,7 +234,7 @@ LocalItem local_item(const OptionItem& item, std::string_view lang) {
 }
 
 std::string_view change_title(ActionRef func, std::string_view stored, std::string_view lang) {
-    for (const PageRecord& page : kPages) {
+    for (const PageRecord& page : PAGES) {
         for (const OptionItem& item : page.items) {
             const bool same = func != nullptr
                                   ? item.command == func

@@ -58,11 +58,11 @@ constexpr TweakAction no_command(std::string_view name) {
     return {.name = name};
 }
 
-inline constexpr std::string_view kExplorer =
+inline constexpr std::string_view EXPLORER =
     R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer)";
-inline constexpr std::string_view kPush =
+inline constexpr std::string_view PUSH =
     R"(HKCU\Software\Microsoft\Windows\CurrentVersion\PushNotifications)";
-inline constexpr std::string_view kNotifySettings =
+inline constexpr std::string_view NOTIFY_SETTINGS =
     R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Notifications\Settings)";
 }  // namespace detail
 
@@ -70,7 +70,7 @@ inline constexpr std::string_view kNotifySettings =
 // what the interpreter receives: backslashes, percent signs and quotes are
 // literal characters.
 inline constexpr std::array
-    kTweakActions =
+    TWEAK_ACTIONS =
         {
             // Registry settings.
             detail::reg("disable_menu_delay", R"(HKCU\Control Panel\Desktop)", "MenuShowDelay",
@@ -80,7 +80,7 @@ inline constexpr std::array
             detail::reg("disable_aero_shake",
                         R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Advanced)",
                         "DisallowShaking", "REG_DWORD", "1", "0"),
-            detail::reg("disable_auto_tray", detail::kExplorer, "EnableAutoTray", "REG_DWORD", "0",
+            detail::reg("disable_auto_tray", detail::EXPLORER, "EnableAutoTray", "REG_DWORD", "0",
                         "1"),
             detail::reg("disable_cortana",
                         R"(HKLM\SOFTWARE\Policies\Microsoft\Windows\Windows Search)",
@@ -122,12 +122,12 @@ inline constexpr std::array
             detail::reg("disable_action_center",
                         R"(HKCU\Software\Policies\Microsoft\Windows\Explorer)",
                         "DisableNotificationCenter", "REG_DWORD", "1", "0"),
-            detail::reg("disable_toast", detail::kPush, "ToastEnabled", "REG_DWORD", "0", "1"),
-            detail::reg("disable_lock_screen_notif", detail::kNotifySettings,
+            detail::reg("disable_toast", detail::PUSH, "ToastEnabled", "REG_DWORD", "0", "1"),
+            detail::reg("disable_lock_screen_notif", detail::NOTIFY_SETTINGS,
                         "NOC_GLOBAL_SETTING_ALLOW_TOASTS_ABOVE_LOCK", "REG_DWORD", "0", "1"),
-            detail::reg("disable_app_notifications", detail::kPush, "ToastEnabled", "REG_DWORD",
-                        "0", "1"),
-            detail::reg("disable_system_notifications", detail::kNotifySettings,
+            detail::reg("disable_app_notifications", detail::PUSH, "ToastEnabled", "REG_DWORD", "0",
+                        "1"),
+            detail::reg("disable_system_notifications", detail::NOTIFY_SETTINGS,
                         "NOC_GLOBAL_SETTING_ALLOW_NOTIFICATION_SOUND", "REG_DWORD", "0", "1"),
             // A name that failed to resolve once resolves again as soon as it is back.
             detail::reg_deleted_on_revert(
@@ -228,7 +228,7 @@ namespace detail {
 // in a sanitizer build.
 constexpr std::size_t action_index(std::string_view name) {
     std::size_t i = 0;
-    while (i < kTweakActions.size() && kTweakActions[i].name != name) ++i;
+    while (i < TWEAK_ACTIONS.size() && TWEAK_ACTIONS[i].name != name) ++i;
     return i;
 }
 }  // namespace detail
@@ -236,15 +236,15 @@ constexpr std::size_t action_index(std::string_view name) {
 // Looks an action up by name; null when there is none.
 constexpr ActionRef find_action(std::string_view name) {
     const std::size_t i = detail::action_index(name);
-    return i < kTweakActions.size() ? &kTweakActions[i] : nullptr;
+    return i < TWEAK_ACTIONS.size() ? &TWEAK_ACTIONS[i] : nullptr;
 }
 
 // Like find_action, for names written in the program's own tables: it runs
 // at compile time, where an unknown name is a compile error at the use.
 consteval ActionRef action(std::string_view name) {
     const std::size_t i = detail::action_index(name);
-    if (i == kTweakActions.size()) throw "unknown tweak action";
-    return &kTweakActions[i];
+    if (i == TWEAK_ACTIONS.size()) throw "unknown tweak action";
+    return &TWEAK_ACTIONS[i];
 }
 
 }  // namespace kro

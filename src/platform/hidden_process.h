@@ -47,12 +47,12 @@ class Process;
 
 // The most `input` that start_hidden accepts: it is written whole before the
 // process starts, so it must fit in a pipe's buffer.
-inline constexpr std::size_t kMaxInput = 4096;
+inline constexpr std::size_t MAX_INPUT_BYTES = 4096;
 
 // Starts `command` from the calling thread and returns as soon as the process
 // exists; its output is not read (it goes to the null device). `input` is all
 // the process finds on its standard input, which then ends; empty input means
-// the null device. Input longer than kMaxInput throws std::length_error
+// the null device. Input longer than MAX_INPUT_BYTES throws std::length_error
 // before anything is started.
 [[nodiscard]] Process start_hidden(std::string_view command, std::string_view input = {},
                                    std::string_view interpreter = {});

@@ -109,7 +109,7 @@ TEST(Catalogue, FortyNineItemsCarryAllFortyEightActions) {
     }
     EXPECT_EQ(items, 49u);
     EXPECT_EQ(actions.size(), 48u);
-    for (const TweakAction& a : kTweakActions) EXPECT_TRUE(actions.count(&a)) << a.name;
+    for (const TweakAction& a : TWEAK_ACTIONS) EXPECT_TRUE(actions.count(&a)) << a.name;
     // The Services and Privacy cards share disable_telemetry under different titles.
     EXPECT_EQ(page_record(Page::services).items[3].command,
               page_record(Page::privacy).items[0].command);

@@ -44,21 +44,21 @@ TEST_P(RunnerStatus, ReachesTheCompletionOfBothAsynchronousOperations) {
     runner.run_reg_command(GetParam().command, false, reg_off.callback());
     for (const Catcher<Outcome>* c : {&cmd, &reg_on, &reg_off}) {
         const std::optional<Outcome> o = c->wait();
-        ASSERT_TRUE(o.has_value()) << "no outcome within " << kGuard.count() << " s";
+        ASSERT_TRUE(o.has_value()) << "no outcome within " << GUARD.count() << " s";
         EXPECT_EQ(*o, Outcome::exited(GetParam().status));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, RunnerStatus,
-    testing::Values(RunnerCase{"success", witness("cmdline"), 0},
-                    RunnerCase{"builtin_exit", std::string(kShell.exit_42), 42},
-                    RunnerCase{"unknown_command", std::string(kShell.unknown_command),
-                               kShell.unknown_status},
-                    // Tens of megabytes on both streams: a worker that drained
-                    // one stream only would wait for ever.
-                    RunnerCase{"large_output", witness("spew 30000000 3"), 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, RunnerStatus,
+                         testing::Values(RunnerCase{"success", witness("cmdline"), 0},
+                                         RunnerCase{"builtin_exit", std::string(SHELL.exit_42), 42},
+                                         RunnerCase{"unknown_command",
+                                                    std::string(SHELL.unknown_command),
+                                                    SHELL.unknown_status},
+                                         // Tens of megabytes on both streams: a worker that drained
+                                         // one stream only would wait for ever.
+                                         RunnerCase{"large_output", witness("spew 30000000 3"), 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Threads once one command has run through `runner` and its worker is gone:
 // whatever the system or a sanitizer starts along with the first thread or
@@ -103,7 +103,7 @@ TEST(ProcessRunner, EmptyCommandStartsNeitherThreadNorProcessAndReportsAtOnce) {
 TEST(ProcessRunner, AnApplyAllWithAnEmptyCommandStillReports) {
     constexpr TweakAction nothing_to_run{.name = "empty", .kind = ActionKind::one_shot};
     constexpr TweakAction failing{
-        .name = "failing", .kind = ActionKind::one_shot, .command = kShell.exit_42};
+        .name = "failing", .kind = ActionKind::one_shot, .command = SHELL.exit_42};
     ProcessRunner runner;
     ChangeSet set(runner);
     set.select_change(&nothing_to_run, "Empty");
@@ -118,14 +118,14 @@ TEST(ProcessRunner, AnApplyAllWithAnEmptyCommandStillReports) {
 }
 
 TEST(ProcessRunner, FailedStartIsReportedByWorkersAndThrownByLaunch) {
-    ProcessRunner runner{std::string(kShell.missing_interpreter)};
+    ProcessRunner runner{std::string(SHELL.missing_interpreter)};
     Catcher<Outcome> cmd, reg;
-    runner.run_cmd(std::string(kShell.exit_42), cmd.callback());
-    runner.run_reg_command(std::string(kShell.exit_42), true, reg.callback());
+    runner.run_cmd(std::string(SHELL.exit_42), cmd.callback());
+    runner.run_reg_command(std::string(SHELL.exit_42), true, reg.callback());
     EXPECT_EQ(cmd.wait(), Outcome::not_started());
     EXPECT_EQ(reg.wait(), Outcome::not_started());
     Catcher<Outcome> launch;
-    EXPECT_THROW(runner.launch_hidden(std::string(kShell.exit_42), {}, launch.callback()),
+    EXPECT_THROW(runner.launch_hidden(std::string(SHELL.exit_42), {}, launch.callback()),
                  std::system_error);
     EXPECT_EQ(launch.calls(), 0u) << "a launch that threw reports nothing";
 }
@@ -135,9 +135,9 @@ TEST(ProcessRunner, FailedStartIsReportedByWorkersAndThrownByLaunch) {
 class FailingStarts : public testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(kShell.missing_interpreter)));
+        ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(SHELL.missing_interpreter)));
     }
-    ProcessRunner runner{std::string(kShell.missing_interpreter)};
+    ProcessRunner runner{std::string(SHELL.missing_interpreter)};
 };
 
 TEST_F(FailingStarts, RestorePointIgnoresItWhileTheOtherDirectLaunchesPassItOn) {

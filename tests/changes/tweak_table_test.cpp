@@ -19,7 +19,7 @@ struct Expected {
 };
 
 // Every command line written out in full, as the interpreter must receive it.
-const Expected kExpected[] = {
+const Expected EXPECTED[] = {
     {"disable_menu_delay", "registry", "run_reg_command",
      R"(reg add "HKCU\Control Panel\Desktop" /v MenuShowDelay /t REG_SZ /d 0 /f)",
      R"(reg add "HKCU\Control Panel\Desktop" /v MenuShowDelay /t REG_SZ /d 400 /f)"},
@@ -147,17 +147,17 @@ std::vector<test::RecordingRunner::Call> calls_of(std::string_view name, bool e)
 }
 
 TEST(TweakTable, HoldsExactlyTheFortyEightActionsByName) {
-    ASSERT_EQ(std::size(kExpected), 48u);
-    ASSERT_EQ(kTweakActions.size(), 48u);
+    ASSERT_EQ(std::size(EXPECTED), 48u);
+    ASSERT_EQ(TWEAK_ACTIONS.size(), 48u);
     std::set<std::string_view> names;
-    for (const TweakAction& a : kTweakActions) names.insert(a.name);
+    for (const TweakAction& a : TWEAK_ACTIONS) names.insert(a.name);
     EXPECT_EQ(names.size(), 48u);
-    for (const Expected& x : kExpected) EXPECT_TRUE(names.count(x.name)) << x.name;
+    for (const Expected& x : EXPECTED) EXPECT_TRUE(names.count(x.name)) << x.name;
 }
 
 TEST(TweakTable, KindsAreDistributedAsDesigned) {
     std::map<std::string_view, int> per_kind;
-    for (const TweakAction& a : kTweakActions) ++per_kind[kind_name(a.kind)];
+    for (const TweakAction& a : TWEAK_ACTIONS) ++per_kind[kind_name(a.kind)];
     EXPECT_EQ(per_kind["registry"], 23);
     EXPECT_EQ(per_kind["two-way"], 8);
     EXPECT_EQ(per_kind["one-shot"], 12);
@@ -210,7 +210,7 @@ TEST_P(EveryAction, SameFlagTwiceStartsTheSameCommandTwice) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EveryAction, testing::ValuesIn(kExpected),
+INSTANTIATE_TEST_SUITE_P(Table, EveryAction, testing::ValuesIn(EXPECTED),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TweakTable, ToastAndAppNotificationsStartIdenticalCommands) {
@@ -286,7 +286,7 @@ TEST(RunAction, DirectLaunchesReportTheEndOfTheirCommand) {
 // Only the disk check gets an answer on its standard input: "Y" and a line
 // end, with its command line left exactly as it is.
 TEST(RunAction, OnlyTheDiskCheckIsGivenInput) {
-    for (const TweakAction& a : kTweakActions) {
+    for (const TweakAction& a : TWEAK_ACTIONS) {
         for (const bool e : {true, false}) {
             for (const auto& call : calls_of(a.name, e)) {
                 const bool answers = a.name == "check_disk" && e;

@@ -79,7 +79,7 @@ TEST(OsRelease, UeventLinesReadTheSameWay) {
 
 // Two packages of two cores with two threads each, as an x86 kernel lists
 // them (abridged).
-constexpr const char* kCpuinfo =
+constexpr const char* CPUINFO =
     "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t:   Intel(R) Xeon(R) CPU E5-2680  \n"
     "physical id\t: 0\ncore id\t\t: 0\n\n"
     "processor\t: 1\nmodel name\t: other\nphysical id\t: 0\ncore id\t\t: 0\n\n"
@@ -91,12 +91,12 @@ constexpr const char* kCpuinfo =
     "processor\t: 7\nphysical id\t: 1\ncore id\t\t: 1\n";
 
 TEST(Cpuinfo, TheFirstModelNameTrimmed) {
-    EXPECT_EQ(cpuinfo_model_name(kCpuinfo), "Intel(R) Xeon(R) CPU E5-2680");
+    EXPECT_EQ(cpuinfo_model_name(CPUINFO), "Intel(R) Xeon(R) CPU E5-2680");
     EXPECT_EQ(cpuinfo_model_name("processor : 0\nHardware : BCM2835\n"), "");
 }
 
 TEST(Cpuinfo, CoresAreDistinctPackageAndCorePairs) {
-    EXPECT_EQ(cpuinfo_core_pairs(kCpuinfo).size(), 4u);
+    EXPECT_EQ(cpuinfo_core_pairs(CPUINFO).size(), 4u);
     // Without the two ids (most ARM kernels) nothing can be told.
     EXPECT_TRUE(cpuinfo_core_pairs("processor : 0\nBogoMIPS : 108\n\nprocessor : 1\n").empty());
 }
@@ -112,7 +112,7 @@ TEST(SysfsNumber, OneWholeNumberWithItsLineBreak) {
     EXPECT_EQ(parse_number("3600000\n"), 3600000);
     EXPECT_EQ(parse_number(" 42 "), 42);
     EXPECT_FALSE(parse_number(""));
-    EXPECT_FALSE(parse_number("42 kHz"));
+    EXPECT_FALSE(parse_number("42 HZ"));
 }
 
 }  // namespace

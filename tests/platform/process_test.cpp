@@ -39,9 +39,9 @@ TEST_P(ExitStatus, ComesBackFromTheInterpreter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, ExitStatus,
-    testing::Values(StatusCase{"builtin_exit", std::string(kShell.exit_42), 42},
-                    StatusCase{"unknown_command", std::string(kShell.unknown_command),
-                               kShell.unknown_status},
+    testing::Values(StatusCase{"builtin_exit", std::string(SHELL.exit_42), 42},
+                    StatusCase{"unknown_command", std::string(SHELL.unknown_command),
+                               SHELL.unknown_status},
                     StatusCase{"program_success", witness("cmdline"), 0},
                     StatusCase{"program_failure", witness("cmdline 7"), 7},
                     StatusCase{"status_of_the_last_program",
@@ -65,12 +65,12 @@ TEST(RunHidden, InterpreterReceivesTheCommandWhole) {
 // A child that fills the error pipe while we wait on the output pipe (or the
 // other way round) blocks for ever unless both are drained at the same time.
 TEST(RunHidden, DrainsTensOfMegabytesOnBothStreamsCompletely) {
-    constexpr std::size_t kBytes = 24u << 20;
-    const Captured c = run_captured(witness("spew " + std::to_string(kBytes) + " 5"));
+    constexpr std::size_t BYTES = 24u << 20;
+    const Captured c = run_captured(witness("spew " + std::to_string(BYTES) + " 5"));
     EXPECT_EQ(c.exit_status, 5);
-    ASSERT_EQ(c.out.size(), kBytes);
-    ASSERT_EQ(c.err.size(), kBytes);
-    for (std::size_t i = 0; i < kBytes; i += 4093) {
+    ASSERT_EQ(c.out.size(), BYTES);
+    ASSERT_EQ(c.err.size(), BYTES);
+    for (std::size_t i = 0; i < BYTES; i += 4093) {
         ASSERT_EQ(c.out[i], static_cast<char>('a' + i % 26)) << "stdout byte " << i;
         ASSERT_EQ(c.err[i], static_cast<char>('A' + i % 26)) << "stderr byte " << i;
     }
@@ -116,12 +116,11 @@ TEST(RunHidden, ASinkThatThrowsIsReportedAfterTheCommandEnded) {
 }
 
 TEST(StartFailure, ReachesTheCaller) {
-    EXPECT_THROW((void)run_hidden(kShell.exit_42, {}, kShell.missing_interpreter),
+    EXPECT_THROW((void)run_hidden(SHELL.exit_42, {}, SHELL.missing_interpreter), std::system_error);
+    EXPECT_THROW((void)start_hidden(SHELL.exit_42, {}, SHELL.missing_interpreter),
                  std::system_error);
-    EXPECT_THROW((void)start_hidden(kShell.exit_42, {}, kShell.missing_interpreter),
-                 std::system_error);
-    const std::string too_long(kMaxInput + 1, 'x');
-    EXPECT_THROW((void)start_hidden(kShell.exit_42, too_long), std::length_error);
+    const std::string too_long(MAX_INPUT_BYTES + 1, 'x');
+    EXPECT_THROW((void)start_hidden(SHELL.exit_42, too_long), std::length_error);
 }
 
 // The gate holds the command until we open it, so a start that waited for
@@ -151,7 +150,7 @@ TEST(StartHidden, OutputGoesToTheNullDevice) {
 TEST(StartHidden, InputIsAllOfStandardInput) {
     StandIns tools({"kro_reader"});
     ASSERT_TRUE(tools.answer_for("kro_reader"));
-    const std::string longest(kMaxInput, 'x');
+    const std::string longest(MAX_INPUT_BYTES, 'x');
     EXPECT_EQ(start_hidden("kro_reader answer", "Y\r\n").wait(), 0);
     EXPECT_EQ(start_hidden("kro_reader nothing").wait(), 0);
     EXPECT_EQ(start_hidden("kro_reader longest", longest).wait(), 0);

@@ -29,7 +29,7 @@
 namespace kro::test {
 
 // Generous: a loaded machine running Wine may be slow, but a hang must fail.
-inline constexpr std::chrono::seconds kGuard{60};
+inline constexpr std::chrono::seconds GUARD{60};
 
 inline std::string utf8(const std::filesystem::path& p) {
     const std::u8string s = p.u8string();
@@ -124,7 +124,7 @@ inline void touch(const std::filesystem::path& p) {
 // Polls for a condition that another process brings about; false when the
 // guard ran out first.
 inline bool eventually(const std::function<bool()>& condition,
-                       std::chrono::milliseconds guard = kGuard) {
+                       std::chrono::milliseconds guard = GUARD) {
     const auto give_up = std::chrono::steady_clock::now() + guard;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > give_up) return false;
@@ -148,7 +148,7 @@ class Catcher {
     }
 
     // The first value, waiting for it at most `guard`.
-    [[nodiscard]] std::optional<T> wait(std::chrono::milliseconds guard = kGuard) const {
+    [[nodiscard]] std::optional<T> wait(std::chrono::milliseconds guard = GUARD) const {
         std::unique_lock lock(state_->mutex);
         if (!state_->changed.wait_for(lock, guard, [&] { return !state_->values.empty(); })) {
             return std::nullopt;
@@ -231,11 +231,11 @@ struct ShellFacts {
 };
 
 #ifdef _WIN32
-inline constexpr ShellFacts kShell{"exit /b 42", "kro_no_such_command_anywhere", 9009,
-                                   R"(C:\kro-nowhere\cmd.exe)"};
+inline constexpr ShellFacts SHELL{"exit /b 42", "kro_no_such_command_anywhere", 9009,
+                                  R"(C:\kro-nowhere\cmd.exe)"};
 #else
-inline constexpr ShellFacts kShell{"exit 42", "kro_no_such_command_anywhere", 127,
-                                   "/kro-nowhere/sh"};
+inline constexpr ShellFacts SHELL{"exit 42", "kro_no_such_command_anywhere", 127,
+                                  "/kro-nowhere/sh"};
 #endif
 
 }  // namespace kro::test

@@ -61,12 +61,12 @@ class StandIns {
 
     static std::string path_with(const std::filesystem::path& first) {
 #ifdef _WIN32
-        constexpr char kSeparator = ';';
+        constexpr char SEPARATOR = ';';
 #else
-        constexpr char kSeparator = ':';
+        constexpr char SEPARATOR = ':';
 #endif
         const char* old = std::getenv("PATH");
-        return utf8(first) + (old != nullptr ? kSeparator + std::string(old) : std::string());
+        return utf8(first) + (old != nullptr ? SEPARATOR + std::string(old) : std::string());
     }
 
     ScratchDir dir_;

@@ -73,10 +73,10 @@ char pattern(bool err, std::size_t i) {
 }
 
 int spew(std::size_t bytes, int status) {
-    constexpr std::size_t kChunk = 48 * 1024;
-    std::string chunk(kChunk, '\0');
-    for (std::size_t done = 0; done < bytes; done += kChunk) {
-        const std::size_t n = std::min(kChunk, bytes - done);
+    constexpr std::size_t CHUNK = 48 * 1024;
+    std::string chunk(CHUNK, '\0');
+    for (std::size_t done = 0; done < bytes; done += CHUNK) {
+        const std::size_t n = std::min(CHUNK, bytes - done);
         for (bool err : {true, false}) {
             for (std::size_t i = 0; i < n; ++i) chunk[i] = pattern(err, done + i);
             if (!write_all(err ? stderr : stdout, chunk.data(), n)) return 99;

@@ -39,10 +39,10 @@ void PrintTo(const Row& r, std::ostream* os) {
     *os << r.action;
 }
 
-const wchar_t* const kAdvanced = LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\Advanced)";
-const wchar_t* const kExplorer = LR"(Software\Microsoft\Windows\CurrentVersion\Explorer)";
-const wchar_t* const kPush = LR"(Software\Microsoft\Windows\CurrentVersion\PushNotifications)";
-const wchar_t* const kNotify =
+const wchar_t* const ADVANCED = LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\Advanced)";
+const wchar_t* const EXPLORER = LR"(Software\Microsoft\Windows\CurrentVersion\Explorer)";
+const wchar_t* const PUSH = LR"(Software\Microsoft\Windows\CurrentVersion\PushNotifications)";
+const wchar_t* const NOTIFY =
     LR"(Software\Microsoft\Windows\CurrentVersion\Notifications\Settings)";
 
 // Written out by hand from the product's table of registry actions, so that
@@ -53,9 +53,8 @@ std::vector<Row> rows() {
          sz(L"0"), sz(L"400")},
         {"disable_mouse_hover", HKEY_CURRENT_USER, LR"(Control Panel\Mouse)", L"MouseHoverTime",
          sz(L"0"), sz(L"400")},
-        {"disable_aero_shake", HKEY_CURRENT_USER, kAdvanced, L"DisallowShaking", dword(1),
-         dword(0)},
-        {"disable_auto_tray", HKEY_CURRENT_USER, kExplorer, L"EnableAutoTray", dword(0), dword(1)},
+        {"disable_aero_shake", HKEY_CURRENT_USER, ADVANCED, L"DisallowShaking", dword(1), dword(0)},
+        {"disable_auto_tray", HKEY_CURRENT_USER, EXPLORER, L"EnableAutoTray", dword(0), dword(1)},
         {"disable_cortana", HKEY_LOCAL_MACHINE,
          LR"(SOFTWARE\Policies\Microsoft\Windows\Windows Search)", L"AllowCortana", dword(0),
          dword(1)},
@@ -92,12 +91,11 @@ std::vector<Row> rows() {
         {"disable_action_center", HKEY_CURRENT_USER,
          LR"(Software\Policies\Microsoft\Windows\Explorer)", L"DisableNotificationCenter", dword(1),
          dword(0)},
-        {"disable_toast", HKEY_CURRENT_USER, kPush, L"ToastEnabled", dword(0), dword(1)},
-        {"disable_lock_screen_notif", HKEY_CURRENT_USER, kNotify,
+        {"disable_toast", HKEY_CURRENT_USER, PUSH, L"ToastEnabled", dword(0), dword(1)},
+        {"disable_lock_screen_notif", HKEY_CURRENT_USER, NOTIFY,
          L"NOC_GLOBAL_SETTING_ALLOW_TOASTS_ABOVE_LOCK", dword(0), dword(1)},
-        {"disable_app_notifications", HKEY_CURRENT_USER, kPush, L"ToastEnabled", dword(0),
-         dword(1)},
-        {"disable_system_notifications", HKEY_CURRENT_USER, kNotify,
+        {"disable_app_notifications", HKEY_CURRENT_USER, PUSH, L"ToastEnabled", dword(0), dword(1)},
+        {"disable_system_notifications", HKEY_CURRENT_USER, NOTIFY,
          L"NOC_GLOBAL_SETTING_ALLOW_NOTIFICATION_SOUND", dword(0), dword(1)},
         {"disable_notification_sound", HKEY_CURRENT_USER,
          LR"(AppEvents\Schemes\Apps\.Default\Notification.Default\.Current)", nullptr, sz(L""),
@@ -175,7 +173,7 @@ TEST(RegistryFailure, ARevertThatFailsIsReportedOnceTheOperationEnded) {
 
 TEST(RegistryActionTable, EveryRegistryActionIsCovered) {
     std::size_t registry_actions = 0;
-    for (const TweakAction& a : kTweakActions) {
+    for (const TweakAction& a : TWEAK_ACTIONS) {
         if (a.kind != ActionKind::registry) continue;
         ++registry_actions;
         bool covered = false;

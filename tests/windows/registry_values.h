@@ -52,12 +52,12 @@ inline RegValue dword(DWORD d) {
 inline std::optional<RegValue> read_value(HKEY root, const wchar_t* key, const wchar_t* name) {
     DWORD type = 0;
     DWORD size = 0;
-    constexpr DWORD kRaw = RRF_RT_ANY | RRF_NOEXPAND;
-    if (RegGetValueW(root, key, name, kRaw, &type, nullptr, &size) != ERROR_SUCCESS) {
+    constexpr DWORD RAW = RRF_RT_ANY | RRF_NOEXPAND;
+    if (RegGetValueW(root, key, name, RAW, &type, nullptr, &size) != ERROR_SUCCESS) {
         return std::nullopt;
     }
     RegValue v{type, std::vector<BYTE>(size)};
-    if (RegGetValueW(root, key, name, kRaw, &type, v.data.data(), &size) != ERROR_SUCCESS) {
+    if (RegGetValueW(root, key, name, RAW, &type, v.data.data(), &size) != ERROR_SUCCESS) {
         return std::nullopt;
     }
     v.data.resize(size);

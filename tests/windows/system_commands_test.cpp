@@ -103,16 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-const wchar_t* const kPolicy = LR"(SOFTWARE\Policies\Microsoft\Windows\DataCollection)";
+const wchar_t* const POLICY = LR"(SOFTWARE\Policies\Microsoft\Windows\DataCollection)";
 
 // The service as above, and the machine policy written by the real reg.exe.
 TEST_F(SystemCommands, TelemetryServiceAndPolicy) {
-    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kPolicy, L"AllowTelemetry");
+    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, POLICY, L"AllowTelemetry");
     {
         const ScopedEnv statuses("KRO_STANDIN_EXIT", "5 sc config");
         EXPECT_EQ(run("disable_telemetry", true), Outcome::exited(5));
         EXPECT_EQ(tools.log(), std::vector<std::string>{"sc config DiagTrack start= disabled"});
-        EXPECT_EQ(read_value(HKEY_LOCAL_MACHINE, kPolicy, L"AllowTelemetry"), std::nullopt)
+        EXPECT_EQ(read_value(HKEY_LOCAL_MACHINE, POLICY, L"AllowTelemetry"), std::nullopt)
             << "nothing more is changed once the service cannot be";
     }
     {
@@ -120,20 +120,20 @@ TEST_F(SystemCommands, TelemetryServiceAndPolicy) {
         EXPECT_EQ(run("disable_telemetry", true), Outcome::exited(0));
         EXPECT_EQ(tools.log(), (std::vector<std::string>{"sc config DiagTrack start= disabled",
                                                          "sc stop DiagTrack"}));
-        EXPECT_EQ(read_value(HKEY_LOCAL_MACHINE, kPolicy, L"AllowTelemetry"), dword(0));
+        EXPECT_EQ(read_value(HKEY_LOCAL_MACHINE, POLICY, L"AllowTelemetry"), dword(0));
     }
     {
         const ScopedEnv statuses("KRO_STANDIN_EXIT", "1056 sc start");
         EXPECT_EQ(run("disable_telemetry", false), Outcome::exited(0));
         EXPECT_EQ(tools.log(), (std::vector<std::string>{"sc config DiagTrack start= auto",
                                                          "sc start DiagTrack"}));
-        EXPECT_EQ(read_value(HKEY_LOCAL_MACHINE, kPolicy, L"AllowTelemetry"), std::nullopt);
+        EXPECT_EQ(read_value(HKEY_LOCAL_MACHINE, POLICY, L"AllowTelemetry"), std::nullopt);
     }
     // With the policy already gone, the undo's delete fails, and says so.
     EXPECT_NE(run("disable_telemetry", false), Outcome::exited(0));
 }
 
-const wchar_t* const kInterfaces =
+const wchar_t* const INTERFACES =
     LR"(SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces)";
 
 // Two interface subkeys made for the test, and a value on the interfaces key
@@ -145,7 +145,7 @@ class Nagle : public SystemCommands {
         if (IsSkipped()) return;
         HKEY key = nullptr;
         had_interfaces_ =
-            RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInterfaces, 0, KEY_READ, &key) == ERROR_SUCCESS;
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, INTERFACES, 0, KEY_READ, &key) == ERROR_SUCCESS;
         if (key != nullptr) RegCloseKey(key);
         for (const std::wstring& sub : subkeys()) {
             RegDeleteTreeW(HKEY_LOCAL_MACHINE, sub.c_str());
@@ -153,20 +153,20 @@ class Nagle : public SystemCommands {
         }
         const std::wstring own = L"Kro Own Value";
         ASSERT_EQ(
-            RegSetKeyValueW(HKEY_LOCAL_MACHINE, kInterfaces, own.c_str(), REG_SZ, L"a\\b c", 12),
+            RegSetKeyValueW(HKEY_LOCAL_MACHINE, INTERFACES, own.c_str(), REG_SZ, L"a\\b c", 12),
             ERROR_SUCCESS);
     }
 
     void TearDown() override {
         if (IsSkipped()) return;
         for (const std::wstring& sub : subkeys()) RegDeleteTreeW(HKEY_LOCAL_MACHINE, sub.c_str());
-        RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kInterfaces, L"Kro Own Value");
-        if (!had_interfaces_) RegDeleteTreeW(HKEY_LOCAL_MACHINE, kInterfaces);
+        RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, INTERFACES, L"Kro Own Value");
+        if (!had_interfaces_) RegDeleteTreeW(HKEY_LOCAL_MACHINE, INTERFACES);
     }
 
     static std::vector<std::wstring> subkeys() {
-        return {std::wstring(kInterfaces) + L"\\{kro-test-1}",
-                std::wstring(kInterfaces) + L"\\{kro-test-2}"};
+        return {std::wstring(INTERFACES) + L"\\{kro-test-1}",
+                std::wstring(INTERFACES) + L"\\{kro-test-2}"};
     }
 
     static LSTATUS set(const std::wstring& key, const wchar_t* name, DWORD value) {
@@ -187,7 +187,7 @@ TEST_F(Nagle, BothValuesOnEveryInterfaceAndGoneAgainOnUndo) {
         EXPECT_EQ(value(sub, L"TcpAckFrequency"), dword(1));
         EXPECT_EQ(value(sub, L"TCPNoDelay"), dword(1));
     }
-    EXPECT_EQ(value(kInterfaces, L"TcpAckFrequency"), std::nullopt)
+    EXPECT_EQ(value(INTERFACES, L"TcpAckFrequency"), std::nullopt)
         << "the interfaces key itself is no interface";
 
     // One interface has lost a value in the meantime: nothing to delete
@@ -204,7 +204,7 @@ TEST_F(Nagle, BothValuesOnEveryInterfaceAndGoneAgainOnUndo) {
 
 TEST_F(Nagle, ApplyFailsWithoutTheInterfacesKey) {
     if (had_interfaces_) GTEST_SKIP() << "the prefix has interfaces of its own";
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, kInterfaces);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, INTERFACES);
     EXPECT_EQ(run("disable_nagle", true), Outcome::exited(1));
 }
 
@@ -236,9 +236,9 @@ class UpdateCache : public SystemCommands {
         touch(folder / "sub" / file);
     }
 
-    const std::vector<std::string> kStopAndStart = {"net stop wuauserv", "net stop bits",
-                                                    "net stop cryptsvc", "net start cryptsvc",
-                                                    "net start bits",    "net start wuauserv"};
+    const std::vector<std::string> STOP_AND_START = {"net stop wuauserv", "net stop bits",
+                                                     "net stop cryptsvc", "net start cryptsvc",
+                                                     "net start bits",    "net start wuauserv"};
     std::filesystem::path cache_;
     std::filesystem::path moved_;
 };
@@ -247,7 +247,7 @@ TEST_F(UpdateCache, IsMovedAsideReplacingTheEarlierCopy) {
     make(cache_, "current");
     make(moved_, "earlier");
     EXPECT_EQ(run("fix_windows_update", true), Outcome::exited(0));
-    EXPECT_EQ(tools.log(), kStopAndStart);
+    EXPECT_EQ(tools.log(), STOP_AND_START);
     EXPECT_FALSE(std::filesystem::exists(cache_));
     EXPECT_TRUE(std::filesystem::exists(moved_ / "sub" / "current"));
     EXPECT_FALSE(std::filesystem::exists(moved_ / "sub" / "earlier"));
@@ -258,7 +258,7 @@ TEST_F(UpdateCache, IsMovedWhenTheServicesWereAlreadyStopped) {
     make(cache_, "current");
     const ScopedEnv statuses("KRO_STANDIN_EXIT", "2 net stop");
     EXPECT_EQ(run("fix_windows_update", true), Outcome::exited(0));
-    EXPECT_EQ(tools.log(), kStopAndStart);
+    EXPECT_EQ(tools.log(), STOP_AND_START);
     EXPECT_TRUE(std::filesystem::exists(moved_ / "sub" / "current"));
 }
 
@@ -267,7 +267,7 @@ TEST_F(UpdateCache, IsMovedWhenTheServicesWereAlreadyStopped) {
 TEST_F(UpdateCache, WithoutACacheFailsAndStillStartsTheServices) {
     make(moved_, "earlier");
     EXPECT_EQ(run("fix_windows_update", true), Outcome::exited(1));
-    EXPECT_EQ(tools.log(), kStopAndStart);
+    EXPECT_EQ(tools.log(), STOP_AND_START);
     EXPECT_TRUE(std::filesystem::exists(moved_ / "sub" / "earlier"));
 }
 

@@ -228,7 +228,7 @@ int Process::wait() {
 
 Process start_hidden(std::string_view command, std::string_view input,
                      std::string_view interpreter) {
-    if (input.size() > kMaxInput) throw std::length_error("start_hidden: input too long");
+    if (input.size() > MAX_INPUT_BYTES) throw std::length_error("start_hidden: input too long");
     const ShellArgs args(command, interpreter);
     const Fd null_io = open_null(O_RDWR);
     // The whole input is in the pipe before the process exists, and our end

@@ -8,7 +8,7 @@
 namespace kro::platform::proc {
 namespace {
 
-constexpr std::string_view kBlanks = " \t\r\n";
+constexpr std::string_view BLANKS = " \t\r\n";
 
 // Calls `f` with each line of `text`, without its line break.
 template <class F>
@@ -23,13 +23,13 @@ void for_each_line(std::string_view text, F&& f) {
 
 // The next blank-separated word of `text`, removed from it.
 std::string_view next_word(std::string_view& text) {
-    const std::size_t start = text.find_first_not_of(kBlanks);
+    const std::size_t start = text.find_first_not_of(BLANKS);
     if (start == std::string_view::npos) {
         text = {};
         return {};
     }
     text.remove_prefix(start);
-    const std::size_t end = std::min(text.find_first_of(kBlanks), text.size());
+    const std::size_t end = std::min(text.find_first_of(BLANKS), text.size());
     const std::string_view word = text.substr(0, end);
     text.remove_prefix(end);
     return word;
@@ -52,9 +52,9 @@ std::optional<std::pair<std::string_view, std::string_view>> key_value(std::stri
 }  // namespace
 
 std::string_view trim(std::string_view text) {
-    const std::size_t start = text.find_first_not_of(kBlanks);
+    const std::size_t start = text.find_first_not_of(BLANKS);
     if (start == std::string_view::npos) return {};
-    const std::size_t end = text.find_last_not_of(kBlanks);
+    const std::size_t end = text.find_last_not_of(BLANKS);
     return text.substr(start, end - start + 1);
 }
 

@@ -66,7 +66,7 @@ std::optional<int> physical_cores(const fs::path& cpu_dir) {
 }
 
 std::optional<double> max_mhz(const fs::path& cpu_dir) {
-    // In kHz; hybrid designs differ per core, so the highest of all.
+    // In HZ; hybrid designs differ per core, so the highest of all.
     std::optional<long long> khz;
     std::error_code ec;
     for (const fs::path& cpu : numbered_entries(cpu_dir, "cpu", ec)) {

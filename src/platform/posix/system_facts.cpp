@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kCpuDir = "/sys/devices/system/cpu";
-const fs::path kDrmDir = "/sys/class/drm";
+const fs::path CPU_DIR = "/sys/devices/system/cpu";
+const fs::path DRM_DIR = "/sys/class/drm";
 
 }  // namespace
 
@@ -53,7 +53,7 @@ Fact<CoreCounts> core_counts() {
     if (const long n = ::sysconf(_SC_NPROCESSORS_ONLN); n >= 1)
         counts.logical = static_cast<int>(n);
 
-    counts.physical = sysfs::physical_cores(kCpuDir);
+    counts.physical = sysfs::physical_cores(CPU_DIR);
     if (!counts.physical) {
         // Some kernels keep no topology in sysfs but still name the cores.
         if (const auto cpuinfo = proc::read_text_file("/proc/cpuinfo")) {
@@ -65,7 +65,7 @@ Fact<CoreCounts> core_counts() {
 }
 
 Fact<std::optional<double>> max_frequency_mhz() {
-    return sysfs::max_mhz(kCpuDir);
+    return sysfs::max_mhz(CPU_DIR);
 }
 
 std::string_view system_drive() {
@@ -131,11 +131,11 @@ std::string_view gpu_facility_name() {
 
 bool gpu_facility_available() {
     std::error_code ec;
-    return fs::is_directory(kDrmDir, ec);
+    return fs::is_directory(DRM_DIR, ec);
 }
 
 GpuQuery query_gpu(bool facility_available) {
-    GpuQuery q = facility_available ? sysfs::first_drm_gpu(kDrmDir) : GpuQuery{};
+    GpuQuery q = facility_available ? sysfs::first_drm_gpu(DRM_DIR) : GpuQuery{};
     q.facility = std::string(gpu_facility_name());
     return q;
 }

@@ -317,7 +317,7 @@ int Process::wait() {
 
 Process start_hidden(std::string_view command, std::string_view input,
                      std::string_view interpreter) {
-    if (input.size() > kMaxInput) throw std::length_error("start_hidden: input too long");
+    if (input.size() > MAX_INPUT_BYTES) throw std::length_error("start_hidden: input too long");
     Launch launch = interpreter_launch(command, interpreter);
 
     PROCESS_INFORMATION pi{};
@@ -338,7 +338,7 @@ Process start_hidden(std::string_view command, std::string_view input,
         if (!input.empty()) {
             HANDLE read = nullptr;
             HANDLE write = nullptr;
-            if (!CreatePipe(&read, &write, &sa, static_cast<DWORD>(kMaxInput))) {
+            if (!CreatePipe(&read, &write, &sa, static_cast<DWORD>(MAX_INPUT_BYTES))) {
                 throw_last_error("CreatePipe");
             }
             stdin_read = Handle(read);

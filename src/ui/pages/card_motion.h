@@ -14,9 +14,9 @@ struct ToggleState {
     double vel = 0.0;  // fraction per simulated second
 };
 
-inline constexpr int kSpringIntervalMs = 14;
-inline constexpr int kBarIntervalMs = 12;
-inline constexpr int kGlowIntervalMs = 12;
+inline constexpr int SPRING_INTERVAL_MS = 14;
+inline constexpr int BAR_INTERVAL_MS = 12;
+inline constexpr int GLOW_INTERVAL_MS = 12;
 
 // One step of the damped spring towards `target` (semi-implicit Euler over
 // 0.016 s). Returns true while the knob still moves; on the last step the

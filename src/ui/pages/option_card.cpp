@@ -14,13 +14,13 @@
 namespace kro::ui {
 
 namespace {
-constexpr int kCardHeight = 76;
-constexpr int kBarWidth = 4;
-constexpr int kBarHeight = 200;
-constexpr double kBarIdle = 3.0;
-constexpr double kBarLit = 5.0;
-constexpr int kDescriptionWrap = 480;
-constexpr int kOnBarRedrawMs = 50;
+constexpr int CARD_HEIGHT = 76;
+constexpr int BAR_WIDTH = 4;
+constexpr int BAR_HEIGHT = 200;
+constexpr double BAR_IDLE = 3.0;
+constexpr double BAR_LIT = 5.0;
+constexpr int DESCRIPTION_WRAP = 480;
+constexpr int ON_BAR_REDRAW_MS = 50;
 
 // The toggle is drawn on every spring step: its colours are made once.
 const QColor& track_colour(bool on) {
@@ -33,7 +33,7 @@ const QColor& inner_track_colour(bool on) {
     static const QColor off = qcolor(TRACK_OFF_INNER);
     return on ? lit : off;
 }
-constexpr Rgb kBorderHoverOn = STEEL;
+constexpr Rgb BORDER_HOVER_ON = STEEL;
 
 QRectF box(double left, double top, double right, double bottom) {
     return QRectF(QPointF(left, top), QPointF(right, bottom));
@@ -43,7 +43,7 @@ QRectF box(double left, double top, double right, double bottom) {
 // ---- accent bar --------------------------------------------------------------
 
 AccentBar::AccentBar(QWidget* parent) : QWidget(parent), background_(CARD_BG) {
-    setFixedWidth(kBarWidth);
+    setFixedWidth(BAR_WIDTH);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -62,14 +62,14 @@ void AccentBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), qcolor(background_));
     // The canvas is 4 px wide, so anything wider fills it.
-    p.fillRect(QRectF(0, 0, width_, kBarHeight), qcolor(colour_));
+    p.fillRect(QRectF(0, 0, width_, BAR_HEIGHT), qcolor(colour_));
 }
 
 // ---- toggle switch -----------------------------------------------------------
 
 ToggleSwitch::ToggleSwitch(QWidget* parent, std::function<void()> on_press)
     : QWidget(parent), on_press_(std::move(on_press)), background_(CARD_BG) {
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(WIDTH, HEIGHT);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -140,7 +140,7 @@ OptionCard::OptionCard(QWidget* parent, UiModel& model, const QString& title,
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(36, 5, 36, 5);
 
-    const BorderedCard frames = bordered_card(this, outer, kCardHeight);
+    const BorderedCard frames = bordered_card(this, outer, CARD_HEIGHT);
     wrapper_ = frames.border;
     card_ = frames.card;
     QHBoxLayout* row = frames.row;
@@ -163,7 +163,7 @@ OptionCard::OptionCard(QWidget* parent, UiModel& model, const QString& title,
     desc_lbl_->setFont(ui_font(9));
     desc_lbl_->setWordWrap(true);
     desc_lbl_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    desc_lbl_->setMaximumWidth(kDescriptionWrap);
+    desc_lbl_->setMaximumWidth(DESCRIPTION_WRAP);
     // The card never grows with its texts: the description takes the height
     // left over and is cut off at the bottom when it wraps to more lines.
     desc_lbl_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
@@ -184,10 +184,10 @@ OptionCard::OptionCard(QWidget* parent, UiModel& model, const QString& title,
         state_ = {true, 1.0, 0.0};
         set_border(ACCENT_DIM);
         bar_col_ = ACCENT;
-        bar_st_ = {kBarLit, kBarLit};
+        bar_st_ = {BAR_LIT, BAR_LIT};
         // The bar drawn above keeps the idle look until this redraw: the
         // approach is already at its target, so its one step just draws.
-        bar_loop_.start(kOnBarRedrawMs);
+        bar_loop_.start(ON_BAR_REDRAW_MS);
     }
     tc_->draw(state_);
     card_->installEventFilter(this);
@@ -221,14 +221,14 @@ void OptionCard::start_bar(Rgb colour, double target) {
 std::optional<int> OptionCard::spring_tick() {
     const bool moving = spring_step(state_, spring_target_);
     tc_->draw(state_);
-    if (moving) return kSpringIntervalMs;
+    if (moving) return SPRING_INTERVAL_MS;
     return std::nullopt;
 }
 
 std::optional<int> OptionCard::bar_tick() {
     const bool moving = bar_step(bar_st_);
     bar_cv_->draw(bar_st_.w, bar_col_);
-    if (moving) return kBarIntervalMs;
+    if (moving) return BAR_INTERVAL_MS;
     return std::nullopt;
 }
 
@@ -236,14 +236,14 @@ std::optional<int> OptionCard::glow_tick() {
     if (!going_) return std::nullopt;
     const bool rising = glow_step(glow_t_);
     set_text_colours();
-    if (rising) return kGlowIntervalMs;
+    if (rising) return GLOW_INTERVAL_MS;
     return std::nullopt;
 }
 
 std::optional<int> OptionCard::dim_tick() {
     const bool falling = dim_step(glow_t_);
     set_text_colours();
-    if (falling) return kGlowIntervalMs;
+    if (falling) return GLOW_INTERVAL_MS;
     return std::nullopt;
 }
 
@@ -256,17 +256,17 @@ void OptionCard::toggle_click() {
     model_.switch_card(command_, title_.toStdString(), state_.on);
     if (state_.on) {
         set_border(ACCENT_DIM);
-        start_bar(ACCENT, kBarLit);
+        start_bar(ACCENT, BAR_LIT);
     } else {
         set_border(SEP_COLOR);
-        start_bar(CARD_BG, kBarIdle);
+        start_bar(CARD_BG, BAR_IDLE);
     }
 }
 
 void OptionCard::on_enter() {
-    set_border(state_.on ? kBorderHoverOn : CARD_BORDER_HOVER);
+    set_border(state_.on ? BORDER_HOVER_ON : CARD_BORDER_HOVER);
     _set_bg(state_.on ? CARD_HOVER_ON : CARD_HOVER);
-    if (!state_.on) start_bar(ACCENT_DIM, kBarLit);
+    if (!state_.on) start_bar(ACCENT_DIM, BAR_LIT);
     going_ = true;
     glow_loop_.start();
 }
@@ -274,7 +274,7 @@ void OptionCard::on_enter() {
 void OptionCard::on_leave() {
     set_border(state_.on ? ACCENT_DIM : SEP_COLOR);
     _set_bg(CARD_BG);
-    if (!state_.on) start_bar(CARD_BG, kBarIdle);
+    if (!state_.on) start_bar(CARD_BG, BAR_IDLE);
     going_ = false;
     dim_loop_.start();
 }

@@ -43,8 +43,8 @@ class ToggleSwitch final : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int kWidth = 52;
-    static constexpr int kHeight = 28;
+    static constexpr int WIDTH = 52;
+    static constexpr int HEIGHT = 28;
 
     ToggleSwitch(QWidget* parent, std::function<void()> on_press);
     void draw(const ToggleState& state);

@@ -12,20 +12,20 @@
 namespace kro::ui {
 
 namespace {
-constexpr int kCell = 18;
-constexpr int kRowStart = 4;
-constexpr int kCentreLine = 28;
-constexpr double kRadius = 40;
-constexpr double kWhiteAbove = 0.7;
-constexpr Rgb kTitleBase = TITLE_GREY;
+constexpr int CELL = 18;
+constexpr int ROW_START = 4;
+constexpr int CENTRE_LINE = 28;
+constexpr double RADIUS = 40;
+constexpr double WHITE_ABOVE = 0.7;
+constexpr Rgb TITLE_BASE = TITLE_GREY;
 }  // namespace
 
 SweepText HeaderTitle::sweep_text(const QString& title) {
     SweepText t;
-    t.runs.push_back({title, kCell, kTitleBase, ThresholdRule{kWhiteAbove, WHITE, ACCENT}});
-    t.x0 = kRowStart;
-    t.y = kCentreLine;
-    t.radius = kRadius;
+    t.runs.push_back({title, CELL, TITLE_BASE, ThresholdRule{WHITE_ABOVE, WHITE, ACCENT}});
+    t.x0 = ROW_START;
+    t.y = CENTRE_LINE;
+    t.radius = RADIUS;
     t.shadow = {ShadowMode::under_lit, ACCENT_DIM, 1, 1};
     return t;
 }
@@ -36,13 +36,13 @@ HeaderTitle::HeaderTitle(const QString& title, QWidget* parent)
       glyphs_(ui_font(26)),
       loop_(
           this, [this] { return tick(); }, "header_title") {
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(WIDTH, HEIGHT);
     fill_background(this, BG);
     loop_.start();
 }
 
 std::optional<int> HeaderTitle::tick() {
-    t_off_ += kPhaseStep;
+    t_off_ += PHASE_STEP;
     const double before = frame_.h;
     const bool first = frame_.glyphs.empty();
     compute_sweep_frame(text_, sweep_fraction(t_off_), frame_);
@@ -51,12 +51,12 @@ std::optional<int> HeaderTitle::tick() {
     } else {
         // Only glyphs near the old or the new highlight change colour; a
         // glyph may spill a cell-width beyond its own cell either side.
-        const int reach = static_cast<int>(kRadius) + 2 * kCell;
+        const int reach = static_cast<int>(RADIUS) + 2 * CELL;
         const int x1 = static_cast<int>(std::min(before, frame_.h)) - reach;
         const int x2 = static_cast<int>(std::max(before, frame_.h)) + reach;
         update(QRect(x1, 0, x2 - x1, height()));
     }
-    return kIntervalMs;
+    return INTERVAL_MS;
 }
 
 void HeaderTitle::paintEvent(QPaintEvent*) {
@@ -88,13 +88,13 @@ HeaderSeparator::HeaderSeparator(QWidget* parent)
     setMinimumWidth(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     fill_background(this, BG);
-    loop_.start(kFirstDelayMs);
+    loop_.start(FIRST_DELAY_MS);
 }
 
 std::optional<int> HeaderSeparator::tick() {
-    sep_t_ += kPhaseStep;
+    sep_t_ += PHASE_STEP;
     const int w = width();
-    if (w < 5) return kWaitMs;
+    if (w < 5) return WAIT_MS;
     const int before = centre_;
     const bool resized = line_.xb != w;
     line_.xb = w;
@@ -108,7 +108,7 @@ std::optional<int> HeaderSeparator::tick() {
         const int x1 = std::min(before, centre_) - reach;
         update(QRect(x1, 0, std::max(before, centre_) + reach - x1, height()));
     }
-    return kIntervalMs;
+    return INTERVAL_MS;
 }
 
 void HeaderSeparator::paintEvent(QPaintEvent*) {

@@ -17,10 +17,10 @@ class HeaderTitle final : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int kWidth = 520;
-    static constexpr int kHeight = 55;
-    static constexpr double kPhaseStep = 0.022;
-    static constexpr int kIntervalMs = 30;
+    static constexpr int WIDTH = 520;
+    static constexpr int HEIGHT = 55;
+    static constexpr double PHASE_STEP = 0.022;
+    static constexpr int INTERVAL_MS = 30;
 
     HeaderTitle(const QString& title, QWidget* parent);
 
@@ -50,10 +50,10 @@ class HeaderSeparator final : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr double kPhaseStep = 0.04;
-    static constexpr int kIntervalMs = 30;
-    static constexpr int kWaitMs = 50;
-    static constexpr int kFirstDelayMs = 100;
+    static constexpr double PHASE_STEP = 0.04;
+    static constexpr int INTERVAL_MS = 30;
+    static constexpr int WAIT_MS = 50;
+    static constexpr int FIRST_DELAY_MS = 100;
 
     explicit HeaderSeparator(QWidget* parent);
 

@@ -20,11 +20,11 @@ namespace kro::ui {
 
 namespace {
 
-constexpr int kCardHeight = 64;
-constexpr int kSideMargin = 36;
-constexpr int kCardGap = 4;
-constexpr int kBarWidth = 3;
-constexpr int kIconChars = 3;
+constexpr int CARD_HEIGHT = 64;
+constexpr int SIDE_MARGIN = 36;
+constexpr int CARD_GAP = 4;
+constexpr int BAR_WIDTH = 3;
+constexpr int ICON_CHARS = 3;
 
 QString text(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
@@ -67,16 +67,16 @@ InfoCard::InfoCard(QWidget* parent, const QString& icon, const QString& label, c
     // However tall the page, a card keeps its 64 px and its border.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(kSideMargin, kCardGap, kSideMargin, kCardGap);
+    outer->setContentsMargins(SIDE_MARGIN, CARD_GAP, SIDE_MARGIN, CARD_GAP);
     outer->setSpacing(0);
 
-    const BorderedCard frames = bordered_card(this, outer, kCardHeight);
+    const BorderedCard frames = bordered_card(this, outer, CARD_HEIGHT);
     border_ = frames.border;
     card_ = frames.card;
     QHBoxLayout* row = frames.row;
 
     bar_ = new QFrame(card_);
-    bar_->setFixedWidth(kBarWidth);
+    bar_->setFixedWidth(BAR_WIDTH);
     fill_background(bar_, ACCENT_DIM);
     row->addWidget(bar_);
 
@@ -84,7 +84,7 @@ InfoCard::InfoCard(QWidget* parent, const QString& icon, const QString& label, c
     icon_ = plain_label(card_, icon, emoji_font(18), ACCENT);
     fill_background(icon_, CARD_BG);
     // Three characters of the interface font at the icon's size.
-    icon_->setFixedWidth(kIconChars *
+    icon_->setFixedWidth(ICON_CHARS *
                          QFontMetrics(ui_font(18)).horizontalAdvance(QLatin1Char('0')));
     icon_->setAlignment(Qt::AlignCenter);
     row->addWidget(icon_);

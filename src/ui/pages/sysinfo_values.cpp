@@ -9,8 +9,8 @@ namespace {
 
 using namespace platform;
 
-constexpr std::string_view kUnknown = "Bilinmiyor";
-constexpr double kBytesPerGb = 1073741824.0;
+constexpr std::string_view UNKNOWN = "Bilinmiyor";
+constexpr double BYTES_PER_GB = 1073741824.0;
 
 std::string count_or_unknown(std::optional<int> n) {
     return n ? std::to_string(*n) : std::string("?");
@@ -29,7 +29,7 @@ std::string fixed(double value, int decimals) {
 }
 
 std::string gigabytes(std::uint64_t bytes, int decimals) {
-    return fixed(static_cast<double>(bytes) / kBytesPerGb, decimals);
+    return fixed(static_cast<double>(bytes) / BYTES_PER_GB, decimals);
 }
 
 std::string os_name_text(const OsIdentity& os) {
@@ -48,7 +48,7 @@ std::string os_version_text(std::string_view version) {
 }
 
 std::string cpu_name_text(std::string_view processor) {
-    return std::string(processor.empty() ? kUnknown : processor);
+    return std::string(processor.empty() ? UNKNOWN : processor);
 }
 
 std::string ghz_text(std::optional<double> max_mhz) {
@@ -96,7 +96,7 @@ std::string ip_text(const std::vector<NetworkInterface>& interfaces) {
         for (const InterfaceAddress& a : i.addresses)
             if (a.family == AddressFamily::ipv4 && !a.text.starts_with("127."))
                 return a.text + "  (" + i.name + ")";
-    return std::string(kUnknown);
+    return std::string(UNKNOWN);
 }
 
 std::string uptime_text(double seconds) {

@@ -128,7 +128,7 @@ FrameClock::Ms FrameClock::next_frame_at() const {
     }
     for (const OneShot& s : one_shots_) consider(s.due);
     if (earliest < 0) return -1;
-    return std::max(earliest, last_frame_ + kFrameMs);
+    return std::max(earliest, last_frame_ + FRAME_MS);
 }
 
 void FrameClock::schedule() {
@@ -152,8 +152,8 @@ void FrameClock::timerEvent(QTimerEvent* event) {
 }
 
 void FrameClock::run_due(Animation* a, Ms t) {
-    for (int steps = 0; a->armed_ && a->due_ <= t + kGatherMs; ++steps) {
-        if (steps == kMaxCatchUp) {
+    for (int steps = 0; a->armed_ && a->due_ <= t + GATHER_MS; ++steps) {
+        if (steps == MAX_CATCH_UP) {
             // Blocked for a while: carry on from now rather than race through
             // every step that was missed.
             a->due_ = t + std::max(a->last_delay_, 1);
@@ -173,13 +173,13 @@ void FrameClock::run_frame(Ms t) {
     // Animations added during the frame wait for the next one unless due.
     for (std::size_t i = 0; i < animations_.size(); ++i) {
         Animation* a = animations_[i];
-        if (a == nullptr || !a->armed_ || a->due_ > t + kGatherMs) continue;
+        if (a == nullptr || !a->armed_ || a->due_ > t + GATHER_MS) continue;
         run_due(a, t);
         if (!alive) return;
     }
     std::vector<OneShot> due;
     for (auto it = one_shots_.begin(); it != one_shots_.end();) {
-        if (it->due <= t + kGatherMs) {
+        if (it->due <= t + GATHER_MS) {
             due.push_back(std::move(*it));
             it = one_shots_.erase(it);
         } else {

@@ -23,7 +23,7 @@ class Animation;
 //   holds on average whatever the frame timing.
 // - One wake of the timer is one frame: everything due by then is advanced
 //   together, so Qt paints the window once for all of it. Frames are at least
-//   kFrameMs apart; an animation faster than that takes two steps in a frame.
+//   FRAME_MS apart; an animation faster than that takes two steps in a frame.
 // - Nothing due, no timer armed.
 //
 // Tests switch a clock to manual time and move it with advance(); nothing
@@ -35,12 +35,12 @@ class FrameClock final : public QObject {
     using Ms = std::int64_t;
 
     // Shortest distance between two frames: about 60 a second at most.
-    static constexpr Ms kFrameMs = 16;
+    static constexpr Ms FRAME_MS = 16;
     // What falls due this close after a frame is advanced in that frame.
-    static constexpr Ms kGatherMs = 3;
+    static constexpr Ms GATHER_MS = 3;
     // An animation that has fallen further behind than this many steps (the
     // event loop was blocked) skips the lost steps instead of racing.
-    static constexpr int kMaxCatchUp = 3;
+    static constexpr int MAX_CATCH_UP = 3;
 
     explicit FrameClock(QWidget* window);
     ~FrameClock() override;
@@ -111,7 +111,7 @@ class FrameClock final : public QObject {
     QElapsedTimer wall_;
     bool manual_ = false;
     Ms manual_now_ = 0;
-    Ms last_frame_ = -kFrameMs;
+    Ms last_frame_ = -FRAME_MS;
     Ms frame_time_ = 0;
     bool in_frame_ = false;
     long long frames_ = 0;

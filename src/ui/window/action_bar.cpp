@@ -17,12 +17,12 @@
 namespace kro::ui {
 
 namespace {
-constexpr int kButtonChars = 12;
+constexpr int BUTTON_CHARS = 12;
 }  // namespace
 
 ActionBar::ActionBar(QWidget* parent, QWidget* main_window, UiModel& model)
     : QWidget(parent), main_window_(main_window), model_(model) {
-    setFixedHeight(kHeight);
+    setFixedHeight(HEIGHT);
     setAttribute(Qt::WA_OpaquePaintEvent);
     change_counter_ = new QLabel(QString::fromStdString(counter_text(0, model_.lang())), this);
     change_counter_->setFont(ui_font(9));
@@ -30,11 +30,11 @@ ActionBar::ActionBar(QWidget* parent, QWidget* main_window, UiModel& model)
 
     // The button labels are the same in both languages.
     undo_btn_ = new FlatButton(QStringLiteral("⟲ Geri Al"), ui_font(10, true),
-                               {PINK, WHITE, UNDO_PRESSED, WHITE}, kButtonChars, this,
+                               {PINK, WHITE, UNDO_PRESSED, WHITE}, BUTTON_CHARS, this,
                                FlatButton::Hover{UNDO_HOVER, WHITE, PINK, WHITE});
     undo_btn_->setObjectName("undo_btn");
     apply_btn_ = new FlatButton(QStringLiteral("✓ Uygula"), ui_font(10, true),
-                                {ACCENT, WHITE, ACCENT_GLOW, WHITE}, kButtonChars, this,
+                                {ACCENT, WHITE, ACCENT_GLOW, WHITE}, BUTTON_CHARS, this,
                                 FlatButton::Hover{ACCENT_GLOW, WHITE, ACCENT, WHITE});
     apply_btn_->setObjectName("apply_btn");
     // Disabled from the start, yet in their enabled colours until the first refresh.

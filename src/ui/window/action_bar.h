@@ -23,7 +23,7 @@ class ActionBar final : public QWidget {
     Q_OBJECT
 
   public:
-    static constexpr int kHeight = 70;
+    static constexpr int HEIGHT = 70;
 
     // `main_window` is what the boxes centre on and whose clock they use.
     ActionBar(QWidget* parent, QWidget* main_window, UiModel& model);

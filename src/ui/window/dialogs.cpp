@@ -42,7 +42,7 @@ ConfirmBox::ConfirmBox(QWidget* main_window, Operation op, const ConfirmTexts& t
     : QDialog(main_window) {
     setObjectName("confirm_box");
     prepare(this, texts.window_title);
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(WIDTH, HEIGHT);
     setWindowModality(Qt::ApplicationModal);
 
     auto* column = new QVBoxLayout(this);
@@ -104,9 +104,9 @@ ResultBox::ResultBox(QWidget* main_window, const ResultTexts& texts, Rgb glyph_c
     column->addStretch(1);
     // The success box is exactly its size; a failure list may need more room.
     if (lines.isEmpty()) {
-        setFixedSize(kWidth, kHeight);
+        setFixedSize(WIDTH, HEIGHT);
     } else {
-        setMinimumSize(kWidth, kHeight);
+        setMinimumSize(WIDTH, HEIGHT);
         adjustSize();
     }
     centre_on(this, main_window);
@@ -117,7 +117,7 @@ ResultBox* ResultBox::success(QWidget* main_window, Operation op, const ResultTe
     box->setObjectName("success_box");
     // On the main window's clock, like every other delay of the window.
     box->auto_closes_ = true;
-    FrameClock::of(main_window).after(kAutoCloseMs, box, [box] { box->close(); });
+    FrameClock::of(main_window).after(AUTO_CLOSE_MS, box, [box] { box->close(); });
     box->show();
     return box;
 }

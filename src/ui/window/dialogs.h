@@ -17,8 +17,8 @@ class ConfirmBox final : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kWidth = 400;
-    static constexpr int kHeight = 250;
+    static constexpr int WIDTH = 400;
+    static constexpr int HEIGHT = 250;
 
     ConfirmBox(QWidget* main_window, Operation op, const ConfirmTexts& texts);
 
@@ -37,9 +37,9 @@ class ResultBox final : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kWidth = 300;
-    static constexpr int kHeight = 150;
-    static constexpr int kAutoCloseMs = 2000;
+    static constexpr int WIDTH = 300;
+    static constexpr int HEIGHT = 150;
+    static constexpr int AUTO_CLOSE_MS = 2000;
 
     static ResultBox* success(QWidget* main_window, Operation op, const ResultTexts& texts);
     static ResultBox* failure(QWidget* main_window, const ResultTexts& texts,
@@ -47,7 +47,7 @@ class ResultBox final : public QDialog {
     // A failure box's list, replaced as more failures come in.
     void set_failed_titles(const QStringList& titles);
 
-    // Whether the box closes itself (kAutoCloseMs after it opened, on the
+    // Whether the box closes itself (AUTO_CLOSE_MS after it opened, on the
     // main window's frame clock): a success box does, a failure box does not.
     [[nodiscard]] bool auto_closes() const { return auto_closes_; }
 

@@ -92,7 +92,7 @@ TEST_F(Loading, WindowIsBorderlessCentredTitledAndInvisibleAtFirst) {
 }
 
 TEST_F(Loading, FadesInFromFiftyMillisecondsInFifteenStepsThenOpaque) {
-    run_for(FADE_IN_DELAY_MS - ui::FrameClock::kGatherMs - 1);
+    run_for(FADE_IN_DELAY_MS - ui::FrameClock::GATHER_MS - 1);
     EXPECT_EQ(record.alphas.size(), 1u) << "nothing before the fade-in begins";
     run_for(1000);
     // The construction's 0.0, then 0.0, 0.07, ..., 0.98 and 1.0.
@@ -105,9 +105,9 @@ TEST_F(Loading, FadesInFromFiftyMillisecondsInFifteenStepsThenOpaque) {
 
 TEST_F(Loading, RoundedCornersArriveAtOneHundredMilliseconds) {
     EXPECT_TRUE(screen->root->mask().isEmpty());
-    run_for(CORNERS_DELAY_MS - ui::FrameClock::kGatherMs - 1);
+    run_for(CORNERS_DELAY_MS - ui::FrameClock::GATHER_MS - 1);
     EXPECT_TRUE(screen->root->mask().isEmpty());
-    run_for(ui::FrameClock::kGatherMs + ui::FrameClock::kFrameMs);
+    run_for(ui::FrameClock::GATHER_MS + ui::FrameClock::FRAME_MS);
     // No window-region call on this platform: the same outline as a mask.
     const QRegion mask = screen->root->mask();
     ASSERT_FALSE(mask.isEmpty());
@@ -156,12 +156,12 @@ TEST_F(Loading, BarIsFullAfter112FramesAndTheFadeOutFollows300MsLater) {
     EXPECT_GE(screen->progress, 100);
     const auto full_at = clock->now();
     // The bar's due times follow each other at 22 ms from the first frame at 0.
-    EXPECT_NEAR(static_cast<double>(full_at), 111.0 * 22, ui::FrameClock::kFrameMs);
+    EXPECT_NEAR(static_cast<double>(full_at), 111.0 * 22, ui::FrameClock::FRAME_MS);
     const std::size_t before = record.alphas.size();
     run_until([&] { return record.alphas.size() > before; });
     const auto fade_at = clock->now();
-    EXPECT_GE(fade_at - full_at, FADE_OUT_DELAY_MS - ui::FrameClock::kGatherMs);
-    EXPECT_LE(fade_at - full_at, FADE_OUT_DELAY_MS + ui::FrameClock::kFrameMs);
+    EXPECT_GE(fade_at - full_at, FADE_OUT_DELAY_MS - ui::FrameClock::GATHER_MS);
+    EXPECT_LE(fade_at - full_at, FADE_OUT_DELAY_MS + ui::FrameClock::FRAME_MS);
     EXPECT_EQ(record.alphas.back(), 1.0);
     EXPECT_FALSE(screen->_running);
     EXPECT_EQ(screen->bar_loop().tick_count(), 112);
@@ -186,7 +186,7 @@ TEST_F(Loading, LogoAndRingStandStillOnceTheFadeOutBegins) {
     run_until([&] { return !screen->_running; });
     // The ticks that were already due in the fade-out's own frame found the
     // flag cleared; from here on nothing moves.
-    run_for(ui::FrameClock::kFrameMs * 2);
+    run_for(ui::FrameClock::FRAME_MS * 2);
     const double pulse = screen->logo_pulse;
     const double ring_t = screen->_ring_t;
     const double h = screen->cv->logo().text.h;
@@ -219,7 +219,7 @@ TEST_F(Loading, NoNewParticleOnceTheBarIsFullThoseRisingFinish) {
     ASSERT_FALSE(layer.particles().empty()) << "a 0.4 chance every 70 ms";
     run_to_bar_frame(112);
     // The next spawner tick sees the full bar and ends for good.
-    run_for(ui::loading_screen_particles().spawn_interval_ms + ui::FrameClock::kFrameMs);
+    run_for(ui::loading_screen_particles().spawn_interval_ms + ui::FrameClock::FRAME_MS);
     EXPECT_FALSE(layer.spawner().is_armed());
     std::map<const ui::ParticleLayer::Particle*, QPoint> rising;
     for (const auto& p : layer.particles()) rising[&p] = p.at;

@@ -12,13 +12,13 @@ namespace {
 TEST(HeaderTitle, FirstFrameIsDrawnAtOnePhaseStep) {
     QWidget parent;
     HeaderTitle title("Gizlilik", &parent);
-    EXPECT_DOUBLE_EQ(title.phase(), HeaderTitle::kPhaseStep);
+    EXPECT_DOUBLE_EQ(title.phase(), HeaderTitle::PHASE_STEP);
     ASSERT_EQ(title.frame().glyphs.size(), 8u);
     EXPECT_NEAR(title.frame().h, 4 + sweep_fraction(0.022) * 18 * 8, 1e-9);
     EXPECT_TRUE(title.loop().is_armed());
-    EXPECT_EQ(title.loop().last_delay(), HeaderTitle::kIntervalMs);
+    EXPECT_EQ(title.loop().last_delay(), HeaderTitle::INTERVAL_MS);
     title.loop().fire();
-    EXPECT_DOUBLE_EQ(title.phase(), 2 * HeaderTitle::kPhaseStep);
+    EXPECT_DOUBLE_EQ(title.phase(), 2 * HeaderTitle::PHASE_STEP);
 }
 
 TEST(HeaderTitle, GlyphsTurnWhiteOnlyAboveSevenTenths) {
@@ -50,13 +50,13 @@ TEST(HeaderSeparator, WaitsWhileNarrowThenSweepsClippedToItsWidth) {
     sep->resize(3, 2);
     sep->loop().fire();
     EXPECT_DOUBLE_EQ(sep->phase(), 0.04);
-    EXPECT_EQ(sep->loop().last_delay(), HeaderSeparator::kWaitMs);
+    EXPECT_EQ(sep->loop().last_delay(), HeaderSeparator::WAIT_MS);
     EXPECT_TRUE(sep->pieces().empty());
 
     sep->resize(600, 2);
     sep->loop().fire();
     EXPECT_DOUBLE_EQ(sep->phase(), 0.08);
-    EXPECT_EQ(sep->loop().last_delay(), HeaderSeparator::kIntervalMs);
+    EXPECT_EQ(sep->loop().last_delay(), HeaderSeparator::INTERVAL_MS);
     ASSERT_EQ(sep->pieces().size(), 6u);
     EXPECT_EQ(sep->pieces()[0], (GlowPiece{0, 600, 0, 1, SEP_COLOR}));
     const int g = static_cast<int>(sweep_fraction(0.08) * 600);

@@ -167,7 +167,7 @@ TEST_F(SysinfoPageTest, HeldSourceNeverHoldsUpTheWindow) {
         QCoreApplication::processEvents();
     }
     EXPECT_TRUE(queued_ran);
-    EXPECT_GE(title->loop().tick_count() - ticks_before, 2000 / HeaderTitle::kIntervalMs - 1);
+    EXPECT_GE(title->loop().tick_count() - ticks_before, 2000 / HeaderTitle::INTERVAL_MS - 1);
     EXPECT_EQ(p->gathering().wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     EXPECT_EQ(p->loading_label()->text(), QStringLiteral("Bilgiler toplanıyor..."));
     EXPECT_TRUE(p->cards().empty());

@@ -36,17 +36,17 @@ TEST(FrameClock, EachAnimationKeepsItsOwnRateWhileFramesStayUnderSixtyASecond) {
             &w.window, [&, i] { return every(periods[i], ticks[i]); }, "a"));
         anims.back()->start();
     }
-    constexpr int kSpan = 10'000;
+    constexpr int SPAN = 10'000;
     const long long frames_before = w.clock.frame_count();
-    w.clock.advance(kSpan);
+    w.clock.advance(SPAN);
     for (std::size_t i = 0; i < periods.size(); ++i) {
         SCOPED_TRACE(periods[i]);
         // The first tick runs at start; then one per period.
-        EXPECT_NEAR(static_cast<double>(ticks[i]), 1.0 + kSpan / periods[i], 1.0);
+        EXPECT_NEAR(static_cast<double>(ticks[i]), 1.0 + SPAN / periods[i], 1.0);
     }
     const long long frames = w.clock.frame_count() - frames_before;
-    EXPECT_LE(frames, kSpan / FrameClock::kFrameMs + 1);
-    EXPECT_GT(frames, kSpan / 20);
+    EXPECT_LE(frames, SPAN / FrameClock::FRAME_MS + 1);
+    EXPECT_GT(frames, SPAN / 20);
 }
 
 TEST(FrameClock, AnimationsDueTogetherShareOneFrame) {
@@ -202,10 +202,10 @@ TEST(FrameClock, AStalledLoopIsNotMadeUpInABurst) {
     anim.start();
     w.clock.skip(500);  // the event loop was blocked for half a second
     w.clock.advance(0);
-    EXPECT_EQ(ticks, 1 + FrameClock::kMaxCatchUp);
+    EXPECT_EQ(ticks, 1 + FrameClock::MAX_CATCH_UP);
     // Then the old rate again, counted from the frame that caught up.
     w.clock.advance(120);
-    EXPECT_NEAR(static_cast<double>(ticks), 1 + FrameClock::kMaxCatchUp + 10, 1.0);
+    EXPECT_NEAR(static_cast<double>(ticks), 1 + FrameClock::MAX_CATCH_UP + 10, 1.0);
 }
 
 }  // namespace

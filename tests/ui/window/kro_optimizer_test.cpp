@@ -269,9 +269,9 @@ TEST_F(MainWindow, ClockShowsHoursAndMinutesEverySecond) {
     EXPECT_EQ(clk()->text().size(), 5);  // the first tick ran at once
     bar->local_time = [] { return QTime(9, 5, 12); };
     // A tick runs within a frame (16 ms) of its due time.
-    clock().advance(999 - FrameClock::kFrameMs);
+    clock().advance(999 - FrameClock::FRAME_MS);
     EXPECT_NE(clk()->text(), QStringLiteral("09:05"));
-    clock().advance(1 + 2 * FrameClock::kFrameMs);
+    clock().advance(1 + 2 * FrameClock::FRAME_MS);
     EXPECT_EQ(clk()->text(), QStringLiteral("09:05"));
     EXPECT_EQ(bar->clock_loop().last_delay(), 1000);
     bar->local_time = [] { return QTime(21, 5, 0); };
@@ -307,7 +307,7 @@ TEST_F(MainWindow, ParticlesAndRoundedOutlineComeLater) {
 
 TEST_F(MainWindow, TimersArmedAtConstructionRunAfter100And200Ms) {
     // Each runs within a frame (16 ms) of its due time.
-    constexpr int frame = FrameClock::kFrameMs;
+    constexpr int frame = FrameClock::FRAME_MS;
     const auto advance_to = [this](FrameClock::Ms t) { clock().advance(t - clock().now()); };
     advance_to(100 - 1 - frame);
     EXPECT_TRUE(window->mask().isEmpty());
@@ -338,14 +338,14 @@ TEST(MainWindowClose, StopsTheRunningLoopsAndIsGone100MsLater) {
     const double pulse = title->title_pulse;
     bar->local_time = [] { return QTime(3, 3); };
     const QString shown = bar->clock_label()->text();
-    clock.advance(99 - FrameClock::kFrameMs);
+    clock.advance(99 - FrameClock::FRAME_MS);
     ASSERT_FALSE(window.isNull());
     EXPECT_FALSE(title->loop().is_armed());
     EXPECT_FALSE(bar->clock_loop().is_armed());
     EXPECT_EQ(title->title_pulse, pulse);
     EXPECT_EQ(bar->clock_label()->text(), shown);
 
-    clock.advance(1 + 2 * FrameClock::kFrameMs);
+    clock.advance(1 + 2 * FrameClock::FRAME_MS);
     test::flush_deletes();
     EXPECT_TRUE(window.isNull());
 }

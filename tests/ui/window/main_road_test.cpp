@@ -25,8 +25,8 @@
 namespace kro::ui {
 namespace {
 
-constexpr Rgb kDisabled{0x2a, 0x2a, 0x35};
-constexpr Rgb kUndo = PINK;
+constexpr Rgb DISABLED{0x2a, 0x2a, 0x35};
+constexpr Rgb UNDO = PINK;
 
 using test::close_all_boxes;
 using test::flush_deletes;
@@ -84,7 +84,7 @@ TEST_F(MainRoad, HomeStartsWithNineCardsOffAndIdleButtons) {
     EXPECT_FALSE(w->action_bar()->undo_btn()->isEnabled());
     // Until the first refresh the disabled buttons keep their enabled colours.
     EXPECT_EQ(w->action_bar()->apply_btn()->background(), ACCENT);
-    EXPECT_EQ(w->action_bar()->undo_btn()->background(), kUndo);
+    EXPECT_EQ(w->action_bar()->undo_btn()->background(), UNDO);
 }
 
 TEST_F(MainRoad, SelectApplyAndUndo) {
@@ -95,7 +95,7 @@ TEST_F(MainRoad, SelectApplyAndUndo) {
     EXPECT_TRUE(w->action_bar()->apply_btn()->isEnabled());
     EXPECT_EQ(w->action_bar()->apply_btn()->background(), ACCENT);
     EXPECT_FALSE(w->action_bar()->undo_btn()->isEnabled());
-    EXPECT_EQ(w->action_bar()->undo_btn()->background(), kDisabled);
+    EXPECT_EQ(w->action_bar()->undo_btn()->background(), DISABLED);
 
     ConfirmBox* box = open_confirm(w->action_bar()->apply_btn());
     ASSERT_NE(box, nullptr);
@@ -112,9 +112,9 @@ TEST_F(MainRoad, SelectApplyAndUndo) {
                            on_cmd("disable_aero_shake")}));
     EXPECT_EQ(counter(), "0 değişiklik seçildi");
     EXPECT_FALSE(w->action_bar()->apply_btn()->isEnabled());
-    EXPECT_EQ(w->action_bar()->apply_btn()->background(), kDisabled);
+    EXPECT_EQ(w->action_bar()->apply_btn()->background(), DISABLED);
     EXPECT_TRUE(w->action_bar()->undo_btn()->isEnabled());
-    EXPECT_EQ(w->action_bar()->undo_btn()->background(), kUndo);
+    EXPECT_EQ(w->action_bar()->undo_btn()->background(), UNDO);
     EXPECT_TRUE(card(1)->state().on && card(5)->state().on && card(3)->state().on)
         << "applied cards stay on";
     EXPECT_EQ(top_level<ConfirmBox>("confirm_box"), nullptr);
@@ -125,9 +125,9 @@ TEST_F(MainRoad, SelectApplyAndUndo) {
     EXPECT_TRUE(message_of(success).contains("Değişiklikler uygulandı!"));
     EXPECT_TRUE(success->auto_closes());
     // It closes within a frame (16 ms) of its two seconds.
-    w->frame_clock().advance(ResultBox::kAutoCloseMs - 1 - FrameClock::kFrameMs);
+    w->frame_clock().advance(ResultBox::AUTO_CLOSE_MS - 1 - FrameClock::FRAME_MS);
     EXPECT_NE(top_level<ResultBox>("success_box"), nullptr);
-    w->frame_clock().advance(1 + 2 * FrameClock::kFrameMs);
+    w->frame_clock().advance(1 + 2 * FrameClock::FRAME_MS);
     flush_deletes();
     EXPECT_EQ(top_level<ResultBox>("success_box"), nullptr);
     QCoreApplication::processEvents();
@@ -250,7 +250,7 @@ TEST_F(MainRoad, FailuresAreListedLiveOnceTheSuccessBoxHasClosed) {
     QCoreApplication::processEvents();
     EXPECT_EQ(top_level<ResultBox>("failure_box"), nullptr);
     ASSERT_NE(top_level<ResultBox>("success_box"), nullptr);
-    w->frame_clock().advance(ResultBox::kAutoCloseMs + 2 * FrameClock::kFrameMs);
+    w->frame_clock().advance(ResultBox::AUTO_CLOSE_MS + 2 * FrameClock::FRAME_MS);
     EXPECT_EQ(top_level<ResultBox>("success_box"), nullptr);
     flush_deletes();
     QCoreApplication::processEvents();
@@ -281,7 +281,7 @@ TEST_F(MainRoad, AFailureWaitsWhileAConfirmationIsOpen) {
     runner.exit_status = [](const std::string&) { return 1; };
     press_toggle(1);
     QTest::mouseClick(open_confirm(w->action_bar()->apply_btn())->yes_button(), Qt::LeftButton);
-    w->frame_clock().advance(ResultBox::kAutoCloseMs + 2 * FrameClock::kFrameMs);
+    w->frame_clock().advance(ResultBox::AUTO_CLOSE_MS + 2 * FrameClock::FRAME_MS);
     flush_deletes();
     ConfirmBox* undo = open_confirm(w->action_bar()->undo_btn());
     ASSERT_NE(undo, nullptr);
@@ -316,7 +316,7 @@ TEST_F(MainRoad, HoverOnlyRecoloursEnabledButtons) {
     };
     w->update_button_states();
     send(w->action_bar()->apply_btn(), QEvent::Enter);
-    EXPECT_EQ(w->action_bar()->apply_btn()->background(), kDisabled);
+    EXPECT_EQ(w->action_bar()->apply_btn()->background(), DISABLED);
     press_toggle(0);
     send(w->action_bar()->apply_btn(), QEvent::Enter);
     EXPECT_EQ(w->action_bar()->apply_btn()->background(), ACCENT_GLOW);

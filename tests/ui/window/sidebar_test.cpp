@@ -55,7 +55,7 @@ class FakeLoad final : public LoadSource {
 
 // By then the first refresh has written its values: its second reading is
 // due 100 ms after the first and runs with the next frame.
-constexpr int kFirstValues = METER_SAMPLE_MS + FrameClock::kFrameMs;
+constexpr int FIRST_VALUES = METER_SAMPLE_MS + FrameClock::FRAME_MS;
 
 FrameClock& manual_clock(QWidget* window) {
     FrameClock::set_manual_by_default(true);
@@ -309,11 +309,11 @@ TEST_F(SidebarTest, TheCpuFigureComesFromTwoReadingsTakenOnTheClockWithoutWaitin
     EXPECT_EQ(load->cpu_at.size(), 1u);
     EXPECT_EQ(sidebar->meters()->_cpu_lbl->text(), QStringLiteral("--%"));
 
-    clock.advance(FrameClock::kFrameMs + 1);
+    clock.advance(FrameClock::FRAME_MS + 1);
     ASSERT_EQ(load->cpu_at.size(), 2u);
     // The second reading comes with the first frame from 100 ms on.
     EXPECT_GE(load->cpu_at[1] - t0, METER_SAMPLE_MS);
-    EXPECT_LE(load->cpu_at[1] - t0, METER_SAMPLE_MS + FrameClock::kFrameMs);
+    EXPECT_LE(load->cpu_at[1] - t0, METER_SAMPLE_MS + FrameClock::FRAME_MS);
     EXPECT_EQ(load->memory_at, std::vector<FrameClock::Ms>{load->cpu_at[1]});
     EXPECT_EQ(sidebar->meters()->_cpu_lbl->text(), QStringLiteral("50%"));  // 50.5, half to even
     EXPECT_EQ(text_colour(sidebar->meters()->_cpu_lbl), TEXT_DIM);
@@ -323,12 +323,12 @@ TEST_F(SidebarTest, TheCpuFigureComesFromTwoReadingsTakenOnTheClockWithoutWaitin
     EXPECT_EQ(sidebar->meters()->_ram_bar->width(), 200);
 
     // The next refresh starts 2000 ms after the one before wrote its values.
-    clock.advance(METER_REFRESH_MS - 2 * FrameClock::kFrameMs);
+    clock.advance(METER_REFRESH_MS - 2 * FrameClock::FRAME_MS);
     EXPECT_EQ(load->cpu_at.size(), 2u);
-    clock.advance(3 * FrameClock::kFrameMs);
+    clock.advance(3 * FrameClock::FRAME_MS);
     ASSERT_EQ(load->cpu_at.size(), 3u);
     EXPECT_GE(load->cpu_at[2] - t0, METER_SAMPLE_MS + METER_REFRESH_MS);
-    EXPECT_LE(load->cpu_at[2] - t0, METER_SAMPLE_MS + METER_REFRESH_MS + FrameClock::kFrameMs);
+    EXPECT_LE(load->cpu_at[2] - t0, METER_SAMPLE_MS + METER_REFRESH_MS + FrameClock::FRAME_MS);
 }
 
 TEST_F(SidebarTest, TenSwitchesLeaveOneMeterCycleRefreshingEvery2100Ms) {
@@ -345,7 +345,7 @@ TEST_F(SidebarTest, TenSwitchesLeaveOneMeterCycleRefreshingEvery2100Ms) {
     EXPECT_NEAR(static_cast<double>(load->memory_at.size() - written), 10.0, 1.0);
     for (std::size_t i = 1; i < load->memory_at.size(); ++i) {
         EXPECT_NEAR(static_cast<double>(load->memory_at[i] - load->memory_at[i - 1]),
-                    METER_REFRESH_MS + METER_SAMPLE_MS, FrameClock::kFrameMs)
+                    METER_REFRESH_MS + METER_SAMPLE_MS, FrameClock::FRAME_MS)
             << i;
     }
     // Two readings a refresh, never more.
@@ -355,7 +355,7 @@ TEST_F(SidebarTest, TenSwitchesLeaveOneMeterCycleRefreshingEvery2100Ms) {
 
 TEST_F(SidebarTest, ARebuildShowsDashesAndEmptyBarsUntilTheNextRefresh) {
     show();
-    clock.advance(kFirstValues);
+    clock.advance(FIRST_VALUES);
     ASSERT_EQ(sidebar->meters()->_cpu_bar->width(), 101);
 
     switch_language();
@@ -368,7 +368,7 @@ TEST_F(SidebarTest, ARebuildShowsDashesAndEmptyBarsUntilTheNextRefresh) {
     EXPECT_EQ(m->_ram_bar->width(), 0);
     EXPECT_EQ(m->_cpu_bar->pos(), QPoint(0, 0));
 
-    clock.advance(METER_REFRESH_MS + kFirstValues);
+    clock.advance(METER_REFRESH_MS + FIRST_VALUES);
     EXPECT_EQ(m->_cpu_lbl->text(), QStringLiteral("50%"));
     EXPECT_EQ(m->_cpu_bar->width(), 101);
     EXPECT_EQ(m->_ram_bar->width(), 200);
@@ -405,7 +405,7 @@ TEST_F(SidebarTest, RowsFormatTheUnroundedValueAndSizeBothBarsFromTheCpuTrack) {
 
 TEST_F(SidebarTest, BarsStayEmptyUntilTheTrackIsLaidOut) {
     // Not shown: the first refresh writes the values and leaves the bars.
-    clock.advance(kFirstValues);
+    clock.advance(FIRST_VALUES);
     EXPECT_EQ(sidebar->meters()->_cpu_lbl->text(), QStringLiteral("50%"));
     EXPECT_EQ(sidebar->meters()->_cpu_bar->width(), 0);
     EXPECT_EQ(sidebar->meters()->_ram_bar->width(), 0);
@@ -468,12 +468,12 @@ TEST_F(SidebarTest, AShortColumnKeepsTheTopGroupAndCutsTheSystemBlockFromBelow) 
 
 TEST_F(SidebarTest, AtTheMendedWindowHeightEveryEntryIsReachableWithTheMouse) {
     // Title bar and its line above the column: 57 px.
-    constexpr int kAbove = 57;
-    const int needed = kAbove + sidebar->top_group_height();
+    constexpr int ABOVE = 57;
+    const int needed = ABOVE + sidebar->top_group_height();
     // 65 % of 768 would leave 442 px: the lower buttons would be cut.
-    ASSERT_GT(sidebar->top_group_height(), 499 - kAbove);
+    ASSERT_GT(sidebar->top_group_height(), 499 - ABOVE);
     const QRect g = window_geometry({1366, 768}, {0, 0, 1366, 728}, needed);
-    show(g.height() - kAbove);
+    show(g.height() - ABOVE);
 
     QSignalSpy pages(sidebar, &Sidebar::pageRequested);
     for (MenuButton* b : sidebar->buttons()) {
@@ -505,7 +505,7 @@ TEST_F(SidebarTest, StopEndsTheLogoForGoodAndLeavesTheRestRunning) {
 
 TEST_F(SidebarTest, AFailedReadingEndsTheCycleAndTheNextBuildStartsItAgain) {
     show();
-    clock.advance(kFirstValues);
+    clock.advance(FIRST_VALUES);
     ASSERT_EQ(sidebar->meters()->_cpu_lbl->text(), QStringLiteral("50%"));
     load->fail = true;
     clock.advance(METER_REFRESH_MS);
@@ -517,7 +517,7 @@ TEST_F(SidebarTest, AFailedReadingEndsTheCycleAndTheNextBuildStartsItAgain) {
     switch_language();
     EXPECT_TRUE(sidebar->meter_cycle().is_armed());
     EXPECT_EQ(load->cpu_at.size(), readings + 1);  // at once
-    clock.advance(kFirstValues);
+    clock.advance(FIRST_VALUES);
     EXPECT_EQ(sidebar->meters()->_cpu_lbl->text(), QStringLiteral("50%"));
 }
 
