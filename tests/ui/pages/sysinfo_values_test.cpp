@@ -9,7 +9,7 @@ namespace {
 
 using namespace platform;
 
-constexpr std::uint64_t GiB = 1ull << 30;
+constexpr std::uint64_t GIB = 1ull << 30;
 
 struct FixedCase {
     double value;
@@ -48,8 +48,8 @@ SystemFacts sample() {
     f.processor = "Intel(R) Core(TM) i7-10700K CPU @ 3.80GHz";
     f.cores = {8, 16};
     f.max_mhz = 3792.0;
-    f.memory = {16 * GiB, 6 * GiB + GiB / 2};
-    f.system_drive = {500 * GiB, 125 * GiB, 375 * GiB};
+    f.memory = {16 * GIB, 6 * GIB + GIB / 2};
+    f.system_drive = {500 * GIB, 125 * GIB, 375 * GIB};
     f.gpu = {GpuQuery::Outcome::found, "DXGI", "NVIDIA GeForce RTX 3060", 12288.0, ""};
     f.interfaces = {
         {"Loopback Pseudo-Interface 1", {{AddressFamily::ipv4, "127.0.0.1"}}},
@@ -114,10 +114,10 @@ TEST_P(SysinfoEdge, ShowsOnItsCard) {
     EXPECT_EQ(card.colour, GetParam().colour);
 }
 
-const std::string k60 = "10.0.22631.4391 (WinBuild.160101.0800) Enterprise N LTSC x64";
+const std::string LONG_BUILD_VERSION = "10.0.22631.4391 (WinBuild.160101.0800) Enterprise N LTSC x64";
 
 TEST(SysinfoCards, TheLongVersionSampleHasSixtyCharacters) {
-    EXPECT_EQ(k60.size(), 60u);
+    EXPECT_EQ(LONG_BUILD_VERSION.size(), 60u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,27 +125,27 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EdgeCase{"drive_exactly_85_percent_is_plain",
                  [](SystemFacts& f) {
-                     f.system_drive = {100 * GiB, 15 * GiB, 85 * GiB};
+                     f.system_drive = {100 * GIB, 15 * GIB, 85 * GIB};
                  },
                  6, "100 GB  —  15.0 GB boş  (85% dolu)"},
         EdgeCase{"drive_85_4_percent_is_accent_and_shows_85",
                  [](SystemFacts& f) {
-                     f.system_drive = {1000 * GiB, 146 * GiB, 854 * GiB};
+                     f.system_drive = {1000 * GIB, 146 * GIB, 854 * GIB};
                  },
                  6, "1000 GB  —  146.0 GB boş  (85% dolu)", ValueColour::accent},
         EdgeCase{"drive_85_5_percent_rounds_to_even_86",
                  [](SystemFacts& f) {
-                     f.system_drive = {1000 * GiB, 145 * GiB, 855 * GiB};
+                     f.system_drive = {1000 * GIB, 145 * GIB, 855 * GIB};
                  },
                  6, "1000 GB  —  145.0 GB boş  (86% dolu)", ValueColour::accent},
         EdgeCase{"drive_84_5_percent_rounds_to_even_84",
                  [](SystemFacts& f) {
-                     f.system_drive = {1000 * GiB, 155 * GiB, 845 * GiB};
+                     f.system_drive = {1000 * GIB, 155 * GIB, 845 * GIB};
                  },
                  6, "1000 GB  —  155.0 GB boş  (84% dolu)"},
         EdgeCase{"reserved_blocks_count_neither_way",
                  [](SystemFacts& f) {
-                     f.system_drive = {100 * GiB, 10 * GiB, 80 * GiB};
+                     f.system_drive = {100 * GIB, 10 * GIB, 80 * GIB};
                  },
                  6, "100 GB  —  10.0 GB boş  (89% dolu)", ValueColour::accent},
         EdgeCase{"frequency_800_mhz", [](SystemFacts& f) { f.max_mhz = 800.0; }, 4,
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](SystemFacts& f) { f.uptime_seconds = 25 * 3600 + 60 + 1.5; }, 9,
                  "25 saat  1 dakika"},
         EdgeCase{"version_of_60_characters_is_cut_to_45",
-                 [](SystemFacts& f) { f.os.version = k60; }, 2, k60.substr(0, 45),
+                 [](SystemFacts& f) { f.os.version = LONG_BUILD_VERSION; }, 2, LONG_BUILD_VERSION.substr(0, 45),
                  ValueColour::muted},
         EdgeCase{"version_is_cut_by_characters_not_bytes",
                  [](SystemFacts& f) { f.os.version = std::string(44, 'x') + "çğü"; }, 2,
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Bilinmiyor"},
         EdgeCase{"ram_halves_go_to_even",
                  [](SystemFacts& f) {
-                     f.memory = {GiB / 4 * 3, GiB / 2};
+                     f.memory = {GIB / 4 * 3, GIB / 2};
                  },
                  5, "0.8 GB  —  0.2 GB kullanılıyor"},
         EdgeCase{"only_loopback_ipv4",
