@@ -90,23 +90,23 @@ class OperationTracker {
 }  // namespace
 
 bool ChangeSet::has_pending(const std::string& key) const {
-    return std::any_of(pending_changes.begin(), pending_changes.end(),
+    return std::any_of(pending_changes_.begin(), pending_changes_.end(),
                        [&](const ChangeEntry& e) { return e.cmd_key() == key; });
 }
 
 void ChangeSet::select_change(ActionRef func, std::string_view title) {
     if (!has_pending(cmd_key(func, title)))
-        pending_changes.push_back({func, true, std::string(title)});
+        pending_changes_.push_back({func, true, std::string(title)});
 }
 
 void ChangeSet::withdraw_change(ActionRef func, std::string_view title) {
     const std::string key = cmd_key(func, title);
-    std::erase_if(pending_changes, [&](const ChangeEntry& e) { return e.cmd_key() == key; });
+    std::erase_if(pending_changes_, [&](const ChangeEntry& e) { return e.cmd_key() == key; });
 }
 
 bool ChangeSet::remembered_state(const std::string& key) const {
-    const auto it = _toggle_states.find(key);
-    return it != _toggle_states.end() && it->second;
+    const auto it = toggle_states_.find(key);
+    return it != toggle_states_.end() && it->second;
 }
 
 void ChangeSet::run_all(const std::vector<ChangeEntry>& entries, bool negate,
@@ -133,19 +133,20 @@ void ChangeSet::run_all(const std::vector<ChangeEntry>& entries, bool negate,
 }
 
 void ChangeSet::do_apply(OperationReport report, FailureReport each_failure) {
-    run_all(pending_changes, false, std::move(report), std::move(each_failure));
-    applied_changes.insert(applied_changes.end(), pending_changes.begin(), pending_changes.end());
-    pending_changes.clear();
+    run_all(pending_changes_, false, std::move(report), std::move(each_failure));
+    applied_changes_.insert(applied_changes_.end(), pending_changes_.begin(),
+                            pending_changes_.end());
+    pending_changes_.clear();
 }
 
 void ChangeSet::do_undo(OperationReport report, FailureReport each_failure) {
-    run_all(applied_changes, true, std::move(report), std::move(each_failure));
-    for (const ChangeEntry& entry : applied_changes) {
+    run_all(applied_changes_, true, std::move(report), std::move(each_failure));
+    for (const ChangeEntry& entry : applied_changes_) {
         const std::string key = entry.cmd_key();
         // A change still pending will be applied by the next apply-all, so its card stays on.
-        if (!has_pending(key)) _toggle_states[key] = false;
+        if (!has_pending(key)) toggle_states_[key] = false;
     }
-    applied_changes.clear();
+    applied_changes_.clear();
 }
 
 }  // namespace kro

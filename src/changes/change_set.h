@@ -65,14 +65,23 @@ class ChangeSet {
     // applied list. Stops like do_apply on a command that cannot be started.
     void do_undo(OperationReport report = {}, FailureReport each_failure = {});
 
-    [[nodiscard]] std::size_t pending_count() const { return pending_changes.size(); }
-    [[nodiscard]] std::size_t applied_count() const { return applied_changes.size(); }
-    [[nodiscard]] bool remembered_state(const std::string& key) const;
-    void remember(const std::string& key, bool on) { _toggle_states[key] = on; }
+    using ToggleStates = std::map<std::string, bool, std::less<>>;
 
-    std::vector<ChangeEntry> pending_changes;
-    std::vector<ChangeEntry> applied_changes;
-    std::map<std::string, bool, std::less<>> _toggle_states;
+    // Chosen and not yet applied, in selection order.
+    [[nodiscard]] const std::vector<ChangeEntry>& pending_changes() const {
+        return pending_changes_;
+    }
+    // Carried out and not yet undone, in application order.
+    [[nodiscard]] const std::vector<ChangeEntry>& applied_changes() const {
+        return applied_changes_;
+    }
+    // The remembered on/off state of every card, by its key.
+    [[nodiscard]] const ToggleStates& _toggle_states() const { return toggle_states_; }
+
+    [[nodiscard]] std::size_t pending_count() const { return pending_changes_.size(); }
+    [[nodiscard]] std::size_t applied_count() const { return applied_changes_.size(); }
+    [[nodiscard]] bool remembered_state(const std::string& key) const;
+    void remember(const std::string& key, bool on) { toggle_states_[key] = on; }
 
   private:
     [[nodiscard]] bool has_pending(const std::string& key) const;
@@ -80,6 +89,9 @@ class ChangeSet {
                  FailureReport each_failure);
 
     CommandRunner* runner_;
+    std::vector<ChangeEntry> pending_changes_;
+    std::vector<ChangeEntry> applied_changes_;
+    ToggleStates toggle_states_;
 };
 
 }  // namespace kro

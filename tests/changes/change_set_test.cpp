@@ -36,7 +36,7 @@ class ChangeSetTest : public testing::Test {
 
     std::vector<std::string> pending_titles() const {
         std::vector<std::string> out;
-        for (const auto& e : set.pending_changes) out.push_back(e.desc);
+        for (const auto& e : set.pending_changes()) out.push_back(e.desc);
         return out;
     }
 };
@@ -44,7 +44,8 @@ class ChangeSetTest : public testing::Test {
 TEST_F(ChangeSetTest, SwitchingOnThenOffLeavesNothingPendingAndTheCardOff) {
     click(act("disable_location"), "Konumu Kapat", true);
     ASSERT_EQ(set.pending_count(), 1u);
-    EXPECT_EQ(set.pending_changes[0], (ChangeEntry{act("disable_location"), true, "Konumu Kapat"}));
+    EXPECT_EQ(set.pending_changes()[0],
+              (ChangeEntry{act("disable_location"), true, "Konumu Kapat"}));
     EXPECT_TRUE(set.remembered_state("disable_location"));
     click(act("disable_location"), "Konumu Kapat", false);
     EXPECT_EQ(set.pending_count(), 0u);
@@ -71,7 +72,7 @@ TEST_F(ChangeSetTest, SelectingAKeyThatIsAlreadyPendingAddsNothing) {
         s.select_change(act(c.action), c.first);
         s.select_change(act(c.action), c.second);
         ASSERT_EQ(s.pending_count(), 1u) << c.name;
-        EXPECT_EQ(s.pending_changes[0].desc, c.first) << c.name;
+        EXPECT_EQ(s.pending_changes()[0].desc, c.first) << c.name;
     }
 }
 
@@ -94,11 +95,11 @@ TEST_F(ChangeSetTest, WithdrawingRemovesTheKeysEntryWhateverItsTitle) {
         s.select_change(act("disable_qos"), "QoS'u Kapat");
         s.withdraw_change(act(c.action), c.withdrawn_as);
         ASSERT_EQ(s.pending_count(), 2u) << c.name;
-        EXPECT_EQ(s.pending_changes[0].desc, "Geri Bildirimi Kapat") << c.name;
-        EXPECT_EQ(s.pending_changes[1].desc, "QoS'u Kapat") << c.name;
+        EXPECT_EQ(s.pending_changes()[0].desc, "Geri Bildirimi Kapat") << c.name;
+        EXPECT_EQ(s.pending_changes()[1].desc, "QoS'u Kapat") << c.name;
         // Applying now carries out nothing the user switched off.
         s.do_apply();
-        for (const auto& e : s.applied_changes) EXPECT_NE(e.func, act(c.action)) << c.name;
+        for (const auto& e : s.applied_changes()) EXPECT_NE(e.func, act(c.action)) << c.name;
     }
 }
 
@@ -118,7 +119,7 @@ TEST_F(ChangeSetTest, ApplyRunsInSelectionOrderAndMovesTheEntries) {
                                               on_cmd("clean_prefetch")}));
     EXPECT_EQ(set.pending_count(), 0u);
     ASSERT_EQ(set.applied_count(), 3u);
-    EXPECT_EQ(set.applied_changes[2].desc, "Prefetch Temizle");
+    EXPECT_EQ(set.applied_changes()[2].desc, "Prefetch Temizle");
     // Applied cards stay on.
     EXPECT_TRUE(set.remembered_state("disable_qos"));
     EXPECT_TRUE(set.remembered_state("clean_prefetch"));
@@ -193,15 +194,15 @@ TEST_F(ChangeSetTest, AFailedStartStopsTheOperationAndLeavesEverythingAsItWas) {
     click(act("run_sfc_scan"), "SFC Tarama", true);
     click(act("disable_location"), "Konumu Kapat", true);
     runner.fail_to_start.insert(on_cmd("run_sfc_scan"));
-    const auto pending_before = set.pending_changes;
-    const auto states_before = set._toggle_states;
+    const auto pending_before = set.pending_changes();
+    const auto states_before = set._toggle_states();
     bool reported = false;
     EXPECT_THROW(set.do_apply([&](auto) { reported = true; }), std::runtime_error);
     // The entry before the failure has started; the failing one and the rest have not.
     EXPECT_EQ(runner.commands(), std::vector{on_cmd("disable_qos")});
-    EXPECT_EQ(set.pending_changes, pending_before);
+    EXPECT_EQ(set.pending_changes(), pending_before);
     EXPECT_EQ(set.applied_count(), 0u);
-    EXPECT_EQ(set._toggle_states, states_before);
+    EXPECT_EQ(set._toggle_states(), states_before);
     EXPECT_FALSE(reported) << "a stopped operation reports nothing";
 
     // Yes again runs the whole operation from the first entry.
@@ -217,11 +218,11 @@ TEST_F(ChangeSetTest, AFailedWorkerDuringUndoLeavesEverythingAsItWas) {
     click(act("disable_location"), "Konumu Kapat", true);
     set.do_apply();
     runner.fail_to_start.insert(off_cmd("disable_location"));
-    const auto applied_before = set.applied_changes;
-    const auto states_before = set._toggle_states;
+    const auto applied_before = set.applied_changes();
+    const auto states_before = set._toggle_states();
     EXPECT_THROW(set.do_undo(), std::runtime_error);
-    EXPECT_EQ(set.applied_changes, applied_before);
-    EXPECT_EQ(set._toggle_states, states_before);
+    EXPECT_EQ(set.applied_changes(), applied_before);
+    EXPECT_EQ(set._toggle_states(), states_before);
 }
 
 TEST_F(ChangeSetTest, ReportsFailedChangesInOrderOnceEveryCommandHasEnded) {

@@ -156,10 +156,10 @@ TEST_F(FailingStarts, ApplyAllStopsAtTheLaunchAndChangesNothing) {
     ChangeSet set(runner);
     set.select_change(find_action("disable_location"), "Konumu Kapat");
     set.select_change(find_action("check_disk"), "Disk Denetimi");
-    const auto pending = set.pending_changes;
+    const auto pending = set.pending_changes();
     EXPECT_THROW(set.do_apply(), std::system_error);
-    EXPECT_EQ(set.pending_changes, pending);
-    EXPECT_TRUE(set.applied_changes.empty());
+    EXPECT_EQ(set.pending_changes(), pending);
+    EXPECT_TRUE(set.applied_changes().empty());
 }
 
 // Two commands started at the same moment, one held at its gate: the quick

@@ -89,7 +89,7 @@ TEST_F(OptionCardTest, APressOnTheToggleSelectsAndRefreshes) {
     EXPECT_TRUE(c->state().on);
     EXPECT_TRUE(changes.remembered_state("disable_location"));
     ASSERT_EQ(changes.pending_count(), 1u);
-    EXPECT_EQ(changes.pending_changes[0].desc, "Konumu Kapat");
+    EXPECT_EQ(changes.pending_changes()[0].desc, "Konumu Kapat");
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(c->border_colour(), ACCENT_DIM);
     EXPECT_EQ(c->bar_colour(), ACCENT);
@@ -198,7 +198,7 @@ TEST_F(OptionCardTest, ACardWithoutAnActionIsKeyedByItsTitle) {
     c->toggle_click();
     EXPECT_TRUE(changes.remembered_state("Custom"));
     ASSERT_EQ(changes.pending_count(), 1u);
-    EXPECT_EQ(changes.pending_changes[0].func, nullptr);
+    EXPECT_EQ(changes.pending_changes()[0].func, nullptr);
 }
 
 TEST_F(OptionCardTest, DestroyingACardMidMotionEndsItsLoops) {
