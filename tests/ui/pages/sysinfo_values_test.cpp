@@ -114,7 +114,8 @@ TEST_P(SysinfoEdge, ShowsOnItsCard) {
     EXPECT_EQ(card.colour, GetParam().colour);
 }
 
-const std::string LONG_BUILD_VERSION = "10.0.22631.4391 (WinBuild.160101.0800) Enterprise N LTSC x64";
+const std::string LONG_BUILD_VERSION =
+    "10.0.22631.4391 (WinBuild.160101.0800) Enterprise N LTSC x64";
 
 TEST(SysinfoCards, TheLongVersionSampleHasSixtyCharacters) {
     EXPECT_EQ(LONG_BUILD_VERSION.size(), 60u);
@@ -166,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](SystemFacts& f) { f.uptime_seconds = 25 * 3600 + 60 + 1.5; }, 9,
                  "25 saat  1 dakika"},
         EdgeCase{"version_of_60_characters_is_cut_to_45",
-                 [](SystemFacts& f) { f.os.version = LONG_BUILD_VERSION; }, 2, LONG_BUILD_VERSION.substr(0, 45),
-                 ValueColour::muted},
+                 [](SystemFacts& f) { f.os.version = LONG_BUILD_VERSION; }, 2,
+                 LONG_BUILD_VERSION.substr(0, 45), ValueColour::muted},
         EdgeCase{"version_is_cut_by_characters_not_bytes",
                  [](SystemFacts& f) { f.os.version = std::string(44, 'x') + "çğü"; }, 2,
                  std::string(44, 'x') + "ç", ValueColour::muted},
