@@ -2,8 +2,8 @@
 # build needs, only those that are missing, without asking.
 
 # libgl-dev: Qt's Gui package asks for the OpenGL headers at configure time;
-# xauth: xvfb-run needs it.
-kro_packages_native="cmake ninja-build g++ ccache googletest libgtest-dev
+# xauth: xvfb-run needs it; clang-format: scripts/test checks the sources with it.
+kro_packages_native="cmake ninja-build g++ ccache clang-format googletest libgtest-dev
   qt6-base-dev libgl-dev xvfb xauth fonts-dejavu-core fonts-noto-core fonts-open-sans fonts-noto-color-emoji"
 kro_packages_windows="g++-mingw-w64-x86-64-posix wine wine64"
 # The Windows program driven on a virtual display: pointer input, screenshots.

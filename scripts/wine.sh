@@ -99,11 +99,9 @@ kro_windows_build() {
   fi
   # Compiles are cached between runs, as natively (see kro_use_ccache).
   kro_use_ccache && ui+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  # Release at -O2 (not CMake's -O3, slower to compile): no debugger runs
-  # under Wine here, and debug information would make every test program that
-  # links the static Qt some 70 MB.
-  cmake -S . -B "$1" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DKRO_WINEPREFIX="$2" "${ui[@]}" >/dev/null
+  # The windows preset: Release at -O2 (not CMake's -O3, slower to compile),
+  # as no debugger runs under Wine here, and debug information would make
+  # every test program that links the static Qt some 70 MB; warnings are errors.
+  cmake --preset windows -B "$1" --no-warn-unused-cli -DKRO_WINEPREFIX="$2" "${ui[@]}" >/dev/null
   cmake --build "$1" -j "$(nproc)"
 }

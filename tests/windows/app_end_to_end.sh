@@ -17,6 +17,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # shellcheck source=tests/windows/app_driver.sh
 source "$(dirname "$0")/app_driver.sh"
 
+# The file a user gets, made by scripts/build-windows; never an older one.
+[ -f "$app" ] || drv_fail "no $app: scripts/build-windows makes it"
+
 if [ -z "${DISPLAY:-}" ]; then
   echo "SKIP: no display; scripts/test-windows gives the suite a virtual one"
   exit 77

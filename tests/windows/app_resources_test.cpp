@@ -1,7 +1,8 @@
 // What Windows reads from KROOptimizer.exe before any of its code runs: the
 // manifest (elevation, supported systems, common controls), the version
 // resource, the icon, and the subsystem that keeps a console away. Read back
-// from the built program through the system's own resource calls.
+// through the system's own resource calls from the file a user gets, the one
+// scripts/build-windows writes.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -70,7 +71,8 @@ std::string attribute(const std::string& tag, const std::string& name) {
 class AppResources : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(app_exe())) << test::utf8(app_exe());
+        ASSERT_TRUE(std::filesystem::exists(app_exe()))
+            << test::utf8(app_exe()) << " is missing; scripts/build-windows makes it";
         ASSERT_NE(image.module, nullptr) << "cannot load " << test::utf8(app_exe());
     }
 
