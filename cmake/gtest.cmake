@@ -15,11 +15,12 @@ else()
   endforeach()
 endif()
 
-# kro_add_test(NAME SOURCES... LIBS ... [PROPERTIES ...] [EXTRA_ARGS ...]): one
-# executable per unit, registered with ctest test by test; EXTRA_ARGS go on
-# the command line of every test.
+# kro_add_test(NAME SOURCES... LIBS ... [PROPERTIES ...] [EXTRA_ARGS ...]
+#              [TEST_PREFIX prefix]): one executable per unit, registered with
+# ctest test by test; EXTRA_ARGS go on the command line of every test, and
+# TEST_PREFIX before every test's name.
 function(kro_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES;EXTRA_ARGS" ${ARGN})
+  cmake_parse_arguments(T "" "TEST_PREFIX" "SOURCES;LIBS;PROPERTIES;EXTRA_ARGS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   kro_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
@@ -27,9 +28,10 @@ function(kro_add_test name)
     # Listing the tests needs the emulator (Wine) and its prefix, which exist
     # only when the suite runs; so list them then, not at build time.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                         EXTRA_ARGS ${T_EXTRA_ARGS} PROPERTIES ${T_PROPERTIES})
-  else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 EXTRA_ARGS ${T_EXTRA_ARGS}
+                         TEST_PREFIX "${T_TEST_PREFIX}" EXTRA_ARGS ${T_EXTRA_ARGS}
                          PROPERTIES ${T_PROPERTIES})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${T_TEST_PREFIX}"
+                         EXTRA_ARGS ${T_EXTRA_ARGS} PROPERTIES ${T_PROPERTIES})
   endif()
 endfunction()
