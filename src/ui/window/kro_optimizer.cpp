@@ -93,6 +93,11 @@ KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen,
     setGeometry(
         window_geometry(screen_size, area, TitleBar::HEIGHT + 1 + sidebar_->top_group_height()));
 
+    // A language switch in its order: the title bar relabels its button (it
+    // connected while it was built), then the menu, the counter and the page.
+    connect(&model_, &UiModel::languageChanged, sidebar_, &Sidebar::rebuild);
+    connect(&model_, &UiModel::languageChanged, action_bar_, &ActionBar::update_button_states);
+    connect(&model_, &UiModel::languageChanged, this, &KROOptimizer::show_current_page);
     connect(&model_, &UiModel::statesReset, this, &KROOptimizer::show_current_page);
 
     // The wheel is application-wide from the start; dragging from anywhere
@@ -149,10 +154,6 @@ void KROOptimizer::create_ui() {
     show_actual();
 }
 
-void KROOptimizer::create_menu() {
-    sidebar_->rebuild();
-}
-
 void KROOptimizer::apply_rounded_corners() {
     try {
         const int w = width();
@@ -194,11 +195,8 @@ void KROOptimizer::safe_close() {
 }
 
 void KROOptimizer::_toggle_lang() {
-    // The title bar relabels its button on the model's signal.
+    // Whatever shows text follows the model's languageChanged.
     model_.toggle_language();
-    create_menu();
-    update_button_states();
-    show_current_page();
 }
 
 void KROOptimizer::update_button_states() {

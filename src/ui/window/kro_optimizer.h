@@ -109,7 +109,6 @@ class KROOptimizer : public QWidget {
 
   private:
     void create_ui();
-    void create_menu();
     void open_link(const QUrl& url);
     // Drag handlers: a press remembers the pointer; motion moves the window
     // by the pointer's displacement, but only after an accepted press.

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "action_bar.h"
@@ -287,6 +289,72 @@ TEST_F(MainWindow, LanguageButtonFlipsTheLanguage) {
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(window->model().language(), Language::tr);
     EXPECT_EQ(button->text(), QStringLiteral("TR"));
+}
+
+// What each part of the window shows at one moment of a language switch.
+struct SwitchMoment {
+    std::string part;  // whose rebuild was starting
+    QString lang_button;
+    QString counter;
+    bool old_page;
+};
+
+// Records the moments at which the menu and the page start being built
+// again, with what the button and the counter show by then.
+class SwitchRecorder final : public QObject {
+  public:
+    explicit SwitchRecorder(KROOptimizer& w) : w_(w), old_page_(w.content()->page()) {
+        w.sidebar()->installEventFilter(this);
+        w.content()->page_parent()->installEventFilter(this);
+    }
+    std::vector<SwitchMoment> moments;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            moments.push_back(
+                {watched == w_.sidebar() ? "menu" : "page", w_.title_bar()->lang_button()->text(),
+                 w_.action_bar()->change_counter()->text(), w_.content()->page() == old_page_});
+        }
+        return false;
+    }
+
+  private:
+    KROOptimizer& w_;
+    QWidget* old_page_;
+};
+
+TEST_F(MainWindow, ALanguageSwitchRunsItsStepsInOrderWhoeverSwitches) {
+    using Switch = std::function<void(KROOptimizer&)>;
+    const std::vector<std::pair<const char*, Switch>> switches = {
+        {"the button's command", [](KROOptimizer& w) { w._toggle_lang(); }},
+        {"the model", [](KROOptimizer& w) { w.model().set_language(Language::en); }},
+    };
+    for (const auto& [who, flip] : switches) {
+        SCOPED_TRACE(who);
+        window = std::make_unique<KROOptimizer>(runner, QSize(1920, 1080));
+        SwitchRecorder recorder(*window);
+        flip(*window);
+
+        // 1-2: the language and the button; 3: the menu; 4: the counter;
+        // 5: the page, drawn again last.
+        ASSERT_FALSE(recorder.moments.empty());
+        const SwitchMoment& menu = recorder.moments.front();
+        EXPECT_EQ(menu.part, "menu");
+        EXPECT_EQ(menu.lang_button, "EN");
+        EXPECT_EQ(menu.counter, QStringLiteral("0 değişiklik seçildi"));
+        EXPECT_TRUE(menu.old_page);
+        const auto page = std::find_if(recorder.moments.begin(), recorder.moments.end(),
+                                       [](const SwitchMoment& m) { return m.part == "page"; });
+        ASSERT_NE(page, recorder.moments.end());
+        EXPECT_TRUE(std::all_of(page, recorder.moments.end(), [](const SwitchMoment& m) {
+            return m.part == "page";
+        })) << "the menu is built again before the page";
+        EXPECT_EQ(page->counter, "0 change(s) selected");
+        EXPECT_EQ(window->sidebar()->buttons().front()->text_label->text(), "Home");
+        EXPECT_EQ(window->current_page(), Page::actual);
+        test::flush_deletes();
+    }
 }
 
 TEST_F(MainWindow, ParticlesAndRoundedOutlineComeLater) {
