@@ -37,10 +37,6 @@ ActionBar::ActionBar(QWidget* parent, QWidget* main_window, UiModel& model)
                                 {ACCENT, WHITE, ACCENT_GLOW, WHITE}, BUTTON_CHARS, this,
                                 FlatButton::Hover{ACCENT_GLOW, WHITE, ACCENT, WHITE});
     apply_btn_->setObjectName("apply_btn");
-    // Disabled from the start, yet in their enabled colours until the first refresh.
-    undo_btn_->setEnabled(false);
-    apply_btn_->setEnabled(false);
-
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 15, 20, 15);
     row->setSpacing(0);
@@ -54,6 +50,9 @@ ActionBar::ActionBar(QWidget* parent, QWidget* main_window, UiModel& model)
     connect(apply_btn_, &QPushButton::clicked, this, &ActionBar::apply_changes);
     connect(undo_btn_, &QPushButton::clicked, this, &ActionBar::undo_changes);
     connect(&model_, &UiModel::countsChanged, this, &ActionBar::update_button_states);
+    // A button that does nothing must not look live: the bar starts as the
+    // model's counts say, both buttons disabled and grey on a fresh window.
+    update_button_states();
 }
 
 void ActionBar::paintEvent(QPaintEvent*) {
