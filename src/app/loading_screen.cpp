@@ -1,25 +1,10 @@
 #include "loading_screen.h"
 
-#include <QGuiApplication>
-#include <QPainterPath>
-#include <QRegion>
-#include <QScreen>
-
 #include "frame_clock.h"
 #include "particles.h"
 #include "surface.h"
-#include "window_shape.h"
 
 namespace kro::app {
-namespace {
-
-QSize primary_screen_size() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s != nullptr ? s->size() : QSize(1280, 720);
-}
-
-}  // namespace
-
 LoadingScreen::LoadingScreen(OpenMainApp open_main_app)
     : LoadingScreen(std::move(open_main_app), Options{}) {}
 
@@ -40,7 +25,7 @@ LoadingScreen::LoadingScreen(OpenMainApp open_main_app, Options options)
     _running = true;
     root->setWindowTitle(QStringLiteral("Loading..."));
     root->setGeometry(
-        QRect(loading_position(options.screen.value_or(primary_screen_size())), QSize(W, H)));
+        QRect(loading_position(options.screen.value_or(ui::primary_screen_size())), QSize(W, H)));
     ui::fill_background(root, ui::BG);
     // Invisible until the fade-in begins; the first frames are drawn unseen.
     set_window_alpha(0.0);
@@ -80,21 +65,7 @@ void LoadingScreen::set_window_alpha(double a) {
 }
 
 void LoadingScreen::apply_rounded_corners() {
-    try {
-        if (!root) return;
-        // The system's region is in device pixels.
-        const qreal dpr = root->devicePixelRatioF();
-        if (platform::set_rounded_outline(static_cast<std::uintptr_t>(root->winId()),
-                                          static_cast<int>(W * dpr), static_cast<int>(H * dpr),
-                                          static_cast<int>(LOADING_CORNER * dpr))) {
-            return;
-        }
-        QPainterPath outline;
-        outline.addRoundedRect(QRectF(0, 0, W, H), LOADING_CORNER / 2.0, LOADING_CORNER / 2.0);
-        root->setMask(QRegion(outline.toFillPolygon().toPolygon()));
-    } catch (...) {
-        // The window stays rectangular.
-    }
+    if (root) ui::round_corners(root, LOADING_CORNER);
 }
 
 std::optional<int> LoadingScreen::_animate_logo() {

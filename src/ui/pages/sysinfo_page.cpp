@@ -13,6 +13,7 @@
 #include "catalogue.h"
 #include "fonts.h"
 #include "page_header.h"
+#include "qt_text.h"
 #include "surface.h"
 #include "sysinfo_values.h"
 
@@ -25,10 +26,6 @@ constexpr int SIDE_MARGIN = 36;
 constexpr int CARD_GAP = 4;
 constexpr int BAR_WIDTH = 3;
 constexpr int ICON_CHARS = 3;
-
-QString text(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QLabel* plain_label(QWidget* parent, const QString& s, const QFont& font, Rgb colour) {
     auto* l = new QLabel(parent);
@@ -151,8 +148,8 @@ InfoCard* make_info_card(PageView* page, const QString& icon, const QString& lab
 SysinfoPage::SysinfoPage(QWidget* parent, const UiModel& model, FactsSource source)
     : PageView(parent) {
     const std::string_view l = model.lang();
-    create_page_header(this, column(), text(page_title(Page::sysinfo, l)),
-                       text(page_subtitle(Page::sysinfo, l)));
+    create_page_header(this, column(), to_qstring(page_title(Page::sysinfo, l)),
+                       to_qstring(page_subtitle(Page::sysinfo, l)));
 
     auto* loading = plain_label(this, QString::fromUtf8(LOADING_TEXT), ui_font(10), TEXT_MUTED);
     fill_background(loading, BG);
@@ -201,7 +198,7 @@ void SysinfoPage::gathered(const Result& result) {
 void SysinfoPage::_render(const platform::Fact<platform::SystemFacts>& result) {
     if (!result.ok()) {
         if (loading_lbl_ != nullptr) {
-            loading_lbl_->setText(QString::fromUtf8(ERROR_PREFIX) + text(result.error()));
+            loading_lbl_->setText(QString::fromUtf8(ERROR_PREFIX) + to_qstring(result.error()));
             set_text_colour(loading_lbl_, ACCENT);
         }
         return;
@@ -215,8 +212,8 @@ void SysinfoPage::_render(const platform::Fact<platform::SystemFacts>& result) {
     // All nine in one step: nothing is painted until the last is in place.
     setUpdatesEnabled(false);
     for (const InfoCardText& t : texts) {
-        cards_.push_back(make_info_card(this, text(t.icon), text(t.label), text(t.value),
-                                        value_colour(t.colour)));
+        cards_.push_back(make_info_card(this, to_qstring(t.icon), to_qstring(t.label),
+                                        to_qstring(t.value), value_colour(t.colour)));
     }
     setUpdatesEnabled(true);
 }

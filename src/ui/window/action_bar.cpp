@@ -11,6 +11,7 @@
 #include "flat_button.h"
 #include "fonts.h"
 #include "palette.h"
+#include "qt_text.h"
 #include "surface.h"
 #include "ui_model.h"
 
@@ -107,7 +108,7 @@ void ActionBar::carry_out(Operation op, ConfirmBox* box, Language lang) {
         // Named in the box's language, whatever language the card was in.
         const std::string_view title =
             change_title(f.entry.func, f.entry.desc, lang_code(feed->lang));
-        feed->titles << QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+        feed->titles << to_qstring(title);
         show_failures(feed);
     }));
     try {

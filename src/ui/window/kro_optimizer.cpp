@@ -5,8 +5,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QPainterPath>
-#include <QRegion>
 #include <QScreen>
 #include <QWheelEvent>
 
@@ -21,7 +19,6 @@
 #include "surface.h"
 #include "system_load.h"
 #include "title_bar.h"
-#include "window_shape.h"
 
 namespace kro::ui {
 namespace {
@@ -44,11 +41,6 @@ QWidget* vline(QWidget* parent) {
     QWidget* w = filled(parent, ACCENT_DIM);
     w->setFixedWidth(1);
     return w;
-}
-
-QSize primary_screen_size() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s != nullptr ? s->size() : QSize(1280, 720);
 }
 
 QRect primary_available_area(QSize screen) {
@@ -155,22 +147,7 @@ void KROOptimizer::create_ui() {
 }
 
 void KROOptimizer::apply_rounded_corners() {
-    try {
-        const int w = width();
-        const int h = height();
-        // The system's region is in device pixels.
-        const qreal dpr = devicePixelRatioF();
-        if (kro::platform::set_rounded_outline(static_cast<std::uintptr_t>(winId()),
-                                               static_cast<int>(w * dpr), static_cast<int>(h * dpr),
-                                               static_cast<int>(CORNER * dpr))) {
-            return;
-        }
-        QPainterPath outline;
-        outline.addRoundedRect(QRectF(0, 0, w, h), CORNER / 2.0, CORNER / 2.0);
-        setMask(QRegion(outline.toFillPolygon().toPolygon()));
-    } catch (...) {
-        // The window stays rectangular.
-    }
+    round_corners(this, CORNER);
 }
 
 void KROOptimizer::setup_global_drag() {
@@ -329,15 +306,7 @@ void KROOptimizer::show_tweaks() {
 }
 
 void KROOptimizer::open_page(Page page) {
-    switch (page) {
-        case Page::sysinfo:
-            // The System Info page draws its header until its facts arrive.
-            show_page(Page::sysinfo);
-            break;
-        default:
-            show_page(page);
-            break;
-    }
+    show_page(page);
 }
 
 }  // namespace kro::ui

@@ -7,6 +7,7 @@
 
 #include "fonts.h"
 #include "frame_clock.h"
+#include "qt_text.h"
 #include "sidebar_footer.h"
 #include "sidebar_instances.h"
 #include "sidebar_links.h"
@@ -21,10 +22,6 @@ inline constexpr int LOGO_FRAME_HEIGHT = 80;
 inline constexpr int LOGO_FRAME_ABOVE = 10;
 inline constexpr int FOOTER_BELOW = 2;
 inline constexpr Rgb LINKS_SEPARATOR{0x1a, 0x1a, 0x22};
-
-QString text_of(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QWidget* line(QWidget* parent, Rgb colour) {
     auto* w = new QWidget(parent);
@@ -76,7 +73,7 @@ void Sidebar::create_menu() {
     group_._active_btn = nullptr;
     group_._all_btns.clear();
     for (const MenuEntry& e : menu_items(model_.lang())) {
-        create_modern_menu_button(text_of(e.icon), text_of(e.label), e.page);
+        create_modern_menu_button(to_qstring(e.icon), to_qstring(e.label), e.page);
     }
 
     footer_ = new SidebarFooter(body_, footer_notice(model_.language()));
