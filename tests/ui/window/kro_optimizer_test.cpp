@@ -103,7 +103,7 @@ TEST_F(MainWindow, IsBuiltBorderlessSizedAndCentredFromTheScreen) {
 
 TEST_F(MainWindow, TheFirstTitleFrameIsDrawnAtOnePhaseStep) {
     TitleCanvas* title = this->title();
-    EXPECT_DOUBLE_EQ(title->title_pulse, TITLE_PHASE_STEP);
+    EXPECT_DOUBLE_EQ(title->title_pulse(), TITLE_PHASE_STEP);
     const double s = sweep_fraction(TITLE_PHASE_STEP);
     EXPECT_DOUBLE_EQ(title->frame().h, 62 + s * 156);
     const int g = static_cast<int>(title->frame().h);
@@ -113,7 +113,7 @@ TEST_F(MainWindow, TheFirstTitleFrameIsDrawnAtOnePhaseStep) {
     EXPECT_EQ(title->loop().last_delay(), TITLE_INTERVAL_MS);
 
     clock().advance(TITLE_INTERVAL_MS);
-    EXPECT_DOUBLE_EQ(title->title_pulse, 2 * TITLE_PHASE_STEP);
+    EXPECT_DOUBLE_EQ(title->title_pulse(), 2 * TITLE_PHASE_STEP);
     EXPECT_GT(title->frame().h, 62 + s * 156);  // moving right at first
 }
 
@@ -269,14 +269,14 @@ TEST_F(MainWindow, ContentFollowsTheCanvasWidthAndItsOwnHeight) {
 TEST_F(MainWindow, ClockShowsHoursAndMinutesEverySecond) {
     TitleBar* bar = window->title_bar();
     EXPECT_EQ(clk()->text().size(), 5);  // the first tick ran at once
-    bar->local_time = [] { return QTime(9, 5, 12); };
+    bar->set_local_time([] { return QTime(9, 5, 12); });
     // A tick runs within a frame (16 ms) of its due time.
     clock().advance(999 - FrameClock::FRAME_MS);
     EXPECT_NE(clk()->text(), QStringLiteral("09:05"));
     clock().advance(1 + 2 * FrameClock::FRAME_MS);
     EXPECT_EQ(clk()->text(), QStringLiteral("09:05"));
     EXPECT_EQ(bar->clock_loop().last_delay(), 1000);
-    bar->local_time = [] { return QTime(21, 5, 0); };
+    bar->set_local_time([] { return QTime(21, 5, 0); });
     clock().advance(1000);
     EXPECT_EQ(clk()->text(), QStringLiteral("21:05"));
 }
@@ -351,7 +351,7 @@ TEST_F(MainWindow, ALanguageSwitchRunsItsStepsInOrderWhoeverSwitches) {
             return m.part == "page";
         })) << "the menu is built again before the page";
         EXPECT_EQ(page->counter, "0 change(s) selected");
-        EXPECT_EQ(window->sidebar()->buttons().front()->text_label->text(), "Home");
+        EXPECT_EQ(window->sidebar()->buttons().front()->text_label()->text(), "Home");
         EXPECT_EQ(window->current_page(), Page::actual);
         test::flush_deletes();
     }
@@ -403,14 +403,14 @@ TEST(MainWindowClose, StopsTheRunningLoopsAndIsGone100MsLater) {
     QTest::mouseClick(bar->close_button(), Qt::LeftButton);
     EXPECT_FALSE(window->running());
 
-    const double pulse = title->title_pulse;
-    bar->local_time = [] { return QTime(3, 3); };
+    const double pulse = title->title_pulse();
+    bar->set_local_time([] { return QTime(3, 3); });
     const QString shown = bar->clock_label()->text();
     clock.advance(99 - FrameClock::FRAME_MS);
     ASSERT_FALSE(window.isNull());
     EXPECT_FALSE(title->loop().is_armed());
     EXPECT_FALSE(bar->clock_loop().is_armed());
-    EXPECT_EQ(title->title_pulse, pulse);
+    EXPECT_EQ(title->title_pulse(), pulse);
     EXPECT_EQ(bar->clock_label()->text(), shown);
 
     clock.advance(1 + 2 * FrameClock::FRAME_MS);
