@@ -179,12 +179,6 @@ void KROOptimizer::_toggle_lang() {
 void KROOptimizer::update_button_states() {
     action_bar_->update_button_states();
 }
-void KROOptimizer::apply_changes() {
-    action_bar_->apply_changes();
-}
-void KROOptimizer::undo_changes() {
-    action_bar_->undo_changes();
-}
 
 void KROOptimizer::open_link(const QUrl& url) {
     try {

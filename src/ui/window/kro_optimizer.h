@@ -56,9 +56,9 @@ class KROOptimizer : public QWidget {
     void setup_global_drag();
     void safe_close();
     void _toggle_lang();
+    // The bottom bar's refresh. Its Apply and Undo buttons have the bar's
+    // apply_changes and undo_changes as their commands.
     void update_button_states();
-    void apply_changes();
-    void undo_changes();
 
     // Application-wide wheel: scrolls the content by int(-delta / 120) tenths
     // of its visible height.
