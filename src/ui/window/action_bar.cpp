@@ -85,6 +85,7 @@ void ActionBar::confirm(Operation op) {
     // Both boxes of one Apply or Undo speak the language of the moment it opened.
     const Language lang = model_.language();
     auto* box = new ConfirmBox(main_window_, op, confirm_texts(op, n, lang_code(lang)));
+    confirm_box_ = box;
     connect(box->yes_button(), &QPushButton::clicked, this,
             [this, op, box, lang] { carry_out(op, box, lang); });
     box->show();
@@ -130,10 +131,8 @@ void ActionBar::carry_out(Operation op, ConfirmBox* box, Language lang) {
 void ActionBar::show_failures(const std::shared_ptr<FailureFeed>& feed) {
     if (feed->waiting) return;
     QWidget* in_the_way = feed->success;
-    if (in_the_way == nullptr) {
-        for (auto* confirm : main_window_->findChildren<ConfirmBox*>()) {
-            if (confirm->isVisible()) in_the_way = confirm;
-        }
+    if (in_the_way == nullptr && confirm_box_ != nullptr && confirm_box_->isVisible()) {
+        in_the_way = confirm_box_;
     }
     if (in_the_way != nullptr) {
         feed->waiting = true;
