@@ -151,7 +151,7 @@ int run_child(int argc, char** argv) {
     const long long fonts_ns = monotonic_ns();
     kro::test::RecordingRunner runner;
 
-    kro::app::StartUp start(runner);
+    kro::app::StartUp start(runner, kro::ui::system_facts_source(false));
     const long long loading_built_ns = monotonic_ns();
     app.screen = &start.loading();
     // Time 0 of the schedule: when the loading screen's clock started.

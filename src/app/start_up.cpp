@@ -4,14 +4,17 @@
 
 namespace kro::app {
 
-ui::KROOptimizer* open_main_window(CommandRunner& runner, std::optional<QSize> screen) {
+ui::KROOptimizer* open_main_window(CommandRunner& runner, ui::FactsSource facts,
+                                   std::optional<QSize> screen) {
     auto* window = new ui::KROOptimizer(runner, screen);
+    window->set_facts_source(std::move(facts));
     window->show();
     return window;
 }
 
-StartUp::StartUp(CommandRunner& runner, std::optional<QSize> screen, LoadingScreen::Options options)
-    : runner_(runner), screen_(screen) {
+StartUp::StartUp(CommandRunner& runner, ui::FactsSource facts, std::optional<QSize> screen,
+                 LoadingScreen::Options options)
+    : runner_(runner), facts_(std::move(facts)), screen_(screen) {
     QApplication::setQuitOnLastWindowClosed(false);
     if (!options.screen) options.screen = screen;
     loading_ = std::make_unique<LoadingScreen>([this] { open_main_app(); }, std::move(options));
@@ -23,7 +26,7 @@ StartUp::~StartUp() {
 }
 
 void StartUp::open_main_app() {
-    main_window_ = open_main_window(runner_, screen_);
+    main_window_ = open_main_window(runner_, facts_, screen_);
     ++opened_;
     QApplication::setQuitOnLastWindowClosed(true);
 }

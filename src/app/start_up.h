@@ -11,8 +11,9 @@
 
 namespace kro::app {
 
-// Builds the main window over `runner`, shows it and returns it.
-[[nodiscard]] ui::KROOptimizer* open_main_window(CommandRunner& runner,
+// Builds the main window over `runner`, with its System Info page reading
+// `facts`, shows it and returns it.
+[[nodiscard]] ui::KROOptimizer* open_main_window(CommandRunner& runner, ui::FactsSource facts,
                                                  std::optional<QSize> screen = std::nullopt);
 
 // The program's start: the loading screen first, then, when it has gone, the
@@ -20,8 +21,8 @@ namespace kro::app {
 // destroying the loading screen must not end it.
 class StartUp {
   public:
-    explicit StartUp(CommandRunner& runner, std::optional<QSize> screen = std::nullopt,
-                     LoadingScreen::Options options = {});
+    StartUp(CommandRunner& runner, ui::FactsSource facts,
+            std::optional<QSize> screen = std::nullopt, LoadingScreen::Options options = {});
     ~StartUp();
     StartUp(const StartUp&) = delete;
     StartUp& operator=(const StartUp&) = delete;
@@ -36,6 +37,7 @@ class StartUp {
     void open_main_app();
 
     CommandRunner& runner_;
+    ui::FactsSource facts_;
     std::optional<QSize> screen_;
     QPointer<ui::KROOptimizer> main_window_;
     int opened_ = 0;

@@ -51,9 +51,8 @@ Rgb value_colour(ValueColour c) {
 
 }  // namespace
 
-FactsSource system_facts_source() {
-    // The entry loaded (or failed to load) the GPU facility before anything else.
-    return [] { return platform::gather_system_facts(GPU_AVAILABLE); };
+FactsSource system_facts_source(bool gpu_available) {
+    return [gpu_available] { return platform::gather_system_facts(gpu_available); };
 }
 
 // ---- information card --------------------------------------------------------

@@ -95,8 +95,10 @@ class KROOptimizer : public QWidget {
     [[nodiscard]] ParticleLayer* particles() const { return particles_; }
     [[nodiscard]] std::optional<Page> current_page() const { return current_page_; }
 
-    // Where the System Info page gets its facts: the machine's own unless
-    // replaced (tests hold and release them).
+    // Where the System Info page gets its facts: the machine's own without
+    // the GPU query unless replaced (the start-up hands in the machine's own
+    // with what it found out about the GPU facility; tests hold and release
+    // them).
     void set_facts_source(FactsSource source) { facts_source_ = std::move(source); }
 
     // Where links go: the default browser unless replaced (tests record).
@@ -125,7 +127,7 @@ class KROOptimizer : public QWidget {
     bool global_drag_ = false;
     std::optional<Page> current_page_;
     std::function<void(const QUrl&)> open_link_;
-    FactsSource facts_source_ = system_facts_source();
+    FactsSource facts_source_ = system_facts_source(false);
 
     TitleBar* title_bar_ = nullptr;
     Sidebar* sidebar_ = nullptr;

@@ -3,16 +3,20 @@
 #include <QApplication>
 #include <QImage>
 #include <QPointer>
+#include <atomic>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
+#include "content_area.h"
 #include "frame_clock.h"
 #include "loading_screen.h"
 #include "palette.h"
 #include "particles.h"
 #include "recording_runner.h"
 #include "start_up.h"
+#include "sysinfo_page.h"
 
 namespace kro::app {
 namespace {
@@ -278,8 +282,15 @@ TEST_F(Loading, BackgroundAndBarPixels) {
 TEST(StartUpRun, LoadingScreenThenExactlyOneMainWindow) {
     ui::FrameClock::set_manual_by_default(true);
     test::RecordingRunner runner;
+    // The facts source handed to the start is the one the main window's
+    // System Info page asks.
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    ui::FactsSource facts = [asked]() -> platform::Fact<platform::SystemFacts> {
+        ++*asked;
+        throw std::runtime_error("not gathered in tests");
+    };
     {
-        StartUp start(runner, QSize(1366, 768));
+        StartUp start(runner, facts, QSize(1366, 768));
         EXPECT_FALSE(QApplication::quitOnLastWindowClosed())
             << "the loading window must not end the program";
         EXPECT_EQ(start.main_window(), nullptr);
@@ -301,6 +312,12 @@ TEST(StartUpRun, LoadingScreenThenExactlyOneMainWindow) {
         }
         EXPECT_EQ(main_windows, 1);
         EXPECT_TRUE(QApplication::quitOnLastWindowClosed()) << "closing the main window ends it";
+
+        start.main_window()->show_sysinfo();
+        auto* page = qobject_cast<ui::SysinfoPage*>(start.main_window()->content()->page());
+        ASSERT_NE(page, nullptr);
+        page->gathering().wait();
+        EXPECT_EQ(asked->load(), 1);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::topLevelWidgets()) {
