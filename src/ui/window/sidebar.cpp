@@ -188,10 +188,18 @@ void Sidebar::_update_sys(double cpu, double ram) {
 std::optional<int> Sidebar::meter_tick() {
     // Two ticks per refresh: the first CPU reading, then 100 ms later the
     // second one, the memory figure and the writing. Nothing waits.
+    const FrameClock::Ms now = FrameClock::of(this).now();
     if (!first_reading_) {
         first_reading_ = load_->cpu_times();
         if (!first_reading_) return std::nullopt;
+        first_reading_at_ = now;
         return METER_SAMPLE_MS;
+    }
+    // Due times follow due times: after a stall the second tick can fall in
+    // the very frame that ran the first one late, and two readings taken
+    // together measure nothing. The second waits for 100 ms of real distance.
+    if (const FrameClock::Ms apart = now - first_reading_at_; apart < METER_SAMPLE_MS) {
+        return static_cast<int>(METER_SAMPLE_MS - apart);
     }
     const CpuReading earlier = *std::exchange(first_reading_, std::nullopt);
     const std::optional<CpuReading> later = load_->cpu_times();

@@ -100,6 +100,7 @@ class Sidebar final : public QWidget {
     bool running_ = true;
     MenuGroup group_;
     std::optional<CpuReading> first_reading_;  // the refresh's first CPU reading
+    FrameClock::Ms first_reading_at_ = 0;      // when, on the window's clock, it was taken
 
     QWidget* body_ = nullptr;  // everything a build makes
     QWidget* top_ = nullptr;

@@ -332,6 +332,23 @@ TEST_F(SidebarTest, TheCpuFigureComesFromTwoReadingsTakenOnTheClockWithoutWaitin
     EXPECT_LE(load->cpu_at[2] - t0, METER_SAMPLE_MS + METER_REFRESH_MS + FrameClock::FRAME_MS);
 }
 
+TEST_F(SidebarTest, AfterAStallTheSecondCpuReadingStillComes100MsAfterTheFirst) {
+    show();
+    clock.advance(FIRST_VALUES);
+    ASSERT_EQ(load->cpu_at.size(), 2u);
+    // The event loop is blocked across the next refresh's first reading and
+    // past the time its second one was due.
+    clock.skip(METER_REFRESH_MS + METER_SAMPLE_MS + 50);
+    clock.advance(1);
+    ASSERT_EQ(load->cpu_at.size(), 3u) << "the late first reading runs at once";
+    EXPECT_EQ(load->memory_at.size(), 1u) << "but not the second one with it";
+    clock.advance(METER_SAMPLE_MS + FrameClock::FRAME_MS);
+    ASSERT_EQ(load->cpu_at.size(), 4u);
+    EXPECT_GE(load->cpu_at[3] - load->cpu_at[2], METER_SAMPLE_MS);
+    EXPECT_LE(load->cpu_at[3] - load->cpu_at[2], METER_SAMPLE_MS + FrameClock::FRAME_MS);
+    EXPECT_EQ(load->memory_at.back(), load->cpu_at[3]);
+}
+
 TEST_F(SidebarTest, TenSwitchesLeaveOneMeterCycleRefreshingEvery2100Ms) {
     show();
     clock.advance(50);  // between the two readings of the first refresh
