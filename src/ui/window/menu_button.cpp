@@ -147,7 +147,10 @@ void MenuButton::on_leave() {
 }
 
 void MenuButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
+    // The 2-px gaps above and below the inner frame belong to the column:
+    // a press there reaches the column and activates nothing.
+    if (event->button() != Qt::LeftButton ||
+        !inner_frame_->geometry().contains(event->position().toPoint())) {
         QWidget::mousePressEvent(event);
         return;
     }

@@ -39,8 +39,8 @@ class MenuIcon final : public QWidget {
 // One entry of the sidebar menu. The widget itself is the outer frame (a
 // 2-px gap above and below); inside it the inner frame holds the accent
 // line, the icon, the label and the active bullet. A press (not a release)
-// anywhere on the outer frame, the inner frame, the icon or the label
-// activates it; the accent line and the bullet take no press.
+// anywhere on the inner frame, the icon or the label activates it; the gaps,
+// the accent line and the bullet take no press.
 class MenuButton final : public QWidget {
     Q_OBJECT
   public:

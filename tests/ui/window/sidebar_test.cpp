@@ -188,11 +188,19 @@ TEST_F(SidebarTest, APressMarksExactlyOneButtonAndAsksForItsPageEveryTime) {
     EXPECT_EQ(pages[2][0].value<Page>(), Page::privacy);
     EXPECT_EQ(bullets(), 1);
 
-    // The outer frame's gap counts; the accent line and the bullet do not.
-    QTest::mouseClick(services, Qt::LeftButton, {}, QPoint(100, 0));
-    EXPECT_EQ(pages.size(), 4);
+    // The gaps above and below belong to the column; the accent line and the
+    // bullet take no press either.
+    const int bottom_gap = services->height() - 1;
+    for (const QPoint at :
+         {QPoint(100, 0), QPoint(100, 1), QPoint(100, bottom_gap - 1), QPoint(100, bottom_gap)}) {
+        QTest::mouseClick(services, Qt::LeftButton, {}, at);
+        EXPECT_EQ(pages.size(), 3) << at.y();
+    }
     QTest::mouseClick(privacy->accent_line(), Qt::LeftButton);
     QTest::mouseClick(services->active_dot(), Qt::LeftButton);
+    EXPECT_EQ(pages.size(), 3);
+    EXPECT_EQ(sidebar->active_button(), privacy);
+    QTest::mouseClick(services, Qt::LeftButton, {}, QPoint(100, 2));  // the inner frame's edge
     EXPECT_EQ(pages.size(), 4);
     EXPECT_EQ(sidebar->active_button(), services);
 }
