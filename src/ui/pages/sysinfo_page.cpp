@@ -111,11 +111,7 @@ InfoCard::InfoCard(QWidget* parent, const QString& icon, const QString& label, c
 void InfoCard::set_surface(Rgb colour) {
     const std::initializer_list<QWidget*> surfaces = {card_, icon_, text_block_, label_, value_};
     for (QWidget* w : surfaces) {
-        try {
-            if (w != nullptr) fill_background(w, colour);
-        } catch (...) {
-            // One widget that cannot be recoloured keeps its colour; the others still change.
-        }
+        if (w != nullptr) fill_background(w, colour);
     }
 }
 
@@ -203,11 +199,7 @@ void SysinfoPage::_render(const platform::Fact<platform::SystemFacts>& result) {
         return;
     }
     const auto texts = sysinfo_cards(result.value());
-    try {
-        delete loading_lbl_.data();
-    } catch (...) {
-        // The cards come all the same.
-    }
+    delete loading_lbl_.data();
     // All nine in one step: nothing is painted until the last is in place.
     setUpdatesEnabled(false);
     for (const InfoCardText& t : texts) {

@@ -159,16 +159,13 @@ void KROOptimizer::setup_global_drag() {
 }
 
 void KROOptimizer::safe_close() {
-    try {
-        _running = false;
-        title_bar_->stop();
-        sidebar_->stop();
-        clock_->after(CLOSE_DELAY_MS, this, [this] {
-            close();
-            deleteLater();
-        });
-    } catch (...) {
-    }
+    _running = false;
+    title_bar_->stop();
+    sidebar_->stop();
+    clock_->after(CLOSE_DELAY_MS, this, [this] {
+        close();
+        deleteLater();
+    });
 }
 
 void KROOptimizer::_toggle_lang() {
