@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -116,7 +117,7 @@ class StartApp final : public QApplication {
         if (screen != nullptr) {
             if (bar_full_ns == 0 && screen->bar_loop().tick_count() >= BAR_FRAMES)
                 bar_full_ns = now;
-            if (fade_out_ns == 0 && !screen->_running) fade_out_ns = now;
+            if (fade_out_ns == 0 && !screen->running()) fade_out_ns = now;
         }
         if (animating) {
             animating_stall.take(wall, cpu);
@@ -127,7 +128,7 @@ class StartApp final : public QApplication {
         return result;
     }
 
-    const kro::app::LoadingScreen* screen = nullptr;
+    QPointer<kro::app::LoadingScreen> screen;  // null once gone
     bool animating = false;
     long long repaints = 0;  // window updates (paint and flush)
     long long canvas_paints = 0;
@@ -151,15 +152,19 @@ int run_child(int argc, char** argv) {
     const long long fonts_ns = monotonic_ns();
     kro::test::RecordingRunner runner;
 
-    kro::app::StartUp start(runner);
+    kro::app::StartUp start(runner, kro::ui::system_facts_source(false));
     const long long loading_built_ns = monotonic_ns();
-    app.screen = &start.loading();
+    app.screen = start.loading();
     // Time 0 of the schedule: when the loading screen's clock started.
     const long long clock_start_ns =
-        loading_built_ns - kro::ui::FrameClock::of(start.loading().root).now() * 1'000'000;
+        loading_built_ns - kro::ui::FrameClock::of(start.loading()).now() * 1'000'000;
     long long loading_gone_ns = 0;
-    QObject::connect(start.loading().root, &QObject::destroyed,
-                     [&loading_gone_ns] { loading_gone_ns = monotonic_ns(); });
+    // Sent as the window starts to go: from then on the notifier must not
+    // look at it, though its children are still being taken down.
+    QObject::connect(start.loading(), &QObject::destroyed, [&loading_gone_ns, &app] {
+        loading_gone_ns = monotonic_ns();
+        app.screen = nullptr;
+    });
 
     long long anim_from_ns = 0;
     long long anim_ns = 0;

@@ -60,13 +60,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kro::ui::install_font_substitutes();
 
+    const bool gpu_available = kro::platform::gpu_facility_available();
     // The real facts, once: the cards are built from them.
     QElapsedTimer t;
     t.start();
-    const auto facts = kro::ui::system_facts_source()();
+    const auto facts = kro::ui::system_facts_source(gpu_available)();
     const double first_gather = elapsed_ms(t);
     t.start();
-    const auto again = kro::ui::system_facts_source()();
+    const auto again = kro::ui::system_facts_source(gpu_available)();
     const double second_gather = elapsed_ms(t);
     std::printf("gathering (worker side): first %.2f ms (loads the GPU facility), then %.2f ms%s\n",
                 first_gather, second_gather, facts.ok() ? "" : " -- failed");
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
     std::printf("%-14s %10.2f %10.2f %10s\n", "_render", render.median_ms, render.p99_ms, "10");
 
     if (!screenshot.isEmpty()) {
-        w.set_facts_source(kro::ui::system_facts_source());
+        w.set_facts_source(kro::ui::system_facts_source(gpu_available));
         w.show_sysinfo();
         qobject_cast<kro::ui::SysinfoPage*>(w.content()->page())->gathering().wait();
         for (int i = 0; i < 20; ++i) settle(w);

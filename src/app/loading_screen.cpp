@@ -1,121 +1,86 @@
 #include "loading_screen.h"
 
-#include <QGuiApplication>
-#include <QPainterPath>
-#include <QRegion>
-#include <QScreen>
-
 #include "frame_clock.h"
 #include "particles.h"
 #include "surface.h"
-#include "window_shape.h"
 
 namespace kro::app {
-namespace {
-
-QSize primary_screen_size() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s != nullptr ? s->size() : QSize(1280, 720);
-}
-
-}  // namespace
 
 LoadingScreen::LoadingScreen(OpenMainApp open_main_app)
     : LoadingScreen(std::move(open_main_app), Options{}) {}
 
 LoadingScreen::LoadingScreen(OpenMainApp open_main_app, Options options)
-    : root(new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)),
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       open_main_app_(std::move(open_main_app)),
       alpha_observer_(std::move(options.alpha_observer)),
       logo_loop_(
-          root, [this] { return _animate_logo(); }, "loading logo"),
+          this, [this] { return _animate_logo(); }, "loading logo"),
       ring_loop_(
-          root, [this] { return _animate_ring(); }, "loading ring"),
+          this, [this] { return _animate_ring(); }, "loading ring"),
       bar_loop_(
-          root, [this] { return _animate_bar(); }, "loading bar"),
+          this, [this] { return _animate_bar(); }, "loading bar"),
       fade_in_(
-          root, [this] { return _fade_in(); }, "loading fade-in"),
+          this, [this] { return _fade_in(); }, "loading fade-in"),
       fade_out_(
-          root, [this] { return _fade_out(); }, "loading fade-out") {
-    _running = true;
-    root->setWindowTitle(QStringLiteral("Loading..."));
-    root->setGeometry(
-        QRect(loading_position(options.screen.value_or(primary_screen_size())), QSize(W, H)));
-    ui::fill_background(root, ui::BG);
+          this, [this] { return _fade_out(); }, "loading fade-out") {
+    setWindowTitle(QStringLiteral("Loading..."));
+    setGeometry(
+        QRect(loading_position(options.screen.value_or(ui::primary_screen_size())), QSize(W, H)));
+    ui::fill_background(this, ui::BG);
     // Invisible until the fade-in begins; the first frames are drawn unseen.
     set_window_alpha(0.0);
-    progress = 0;
-    logo_pulse = 0.0;
-    _ring_t = 0.0;
     // Loading the fonts and drawing the background take a while; done before
     // the clock starts, they cannot push the schedule back.
-    cv = new LoadingCanvas(root);
-    root->show();
+    cv_ = new LoadingCanvas(this);
+    show();
 
     // Time 0 of the schedule.
-    ui::FrameClock& clock = ui::FrameClock::of(root);
-    clock.after(CORNERS_DELAY_MS, root, [this] { apply_rounded_corners(); });
-    fade_in_alpha_ = 0.0;
+    ui::FrameClock& clock = ui::FrameClock::of(this);
+    clock.after(CORNERS_DELAY_MS, this, [this] { apply_rounded_corners(); });
     fade_in_.start(FADE_IN_DELAY_MS);
     logo_loop_.start();
     ring_loop_.start();
     bar_loop_.start();
-    particles = new ui::ParticleLayer(
-        root, ui::loading_screen_particles(), [this] { return !_running || progress >= 100; },
+    particles_ = new ui::ParticleLayer(
+        this, ui::loading_screen_particles(), [this] { return !_running || progress_ >= 100; },
         options.particle_seed);
-    particles->start();
+    particles_->start();
 }
 
-LoadingScreen::~LoadingScreen() {
-    delete root.data();
-}
+LoadingScreen::~LoadingScreen() = default;
 
 void LoadingScreen::set_window_alpha(double a) {
     try {
         if (alpha_observer_) alpha_observer_(a);
-        if (root) root->setWindowOpacity(a);
     } catch (...) {
-        // The window then keeps the alpha it had.
+        // Whoever watches cannot hold up the fades.
     }
+    setWindowOpacity(a);
 }
 
 void LoadingScreen::apply_rounded_corners() {
-    try {
-        if (!root) return;
-        // The system's region is in device pixels.
-        const qreal dpr = root->devicePixelRatioF();
-        if (platform::set_rounded_outline(static_cast<std::uintptr_t>(root->winId()),
-                                          static_cast<int>(W * dpr), static_cast<int>(H * dpr),
-                                          static_cast<int>(LOADING_CORNER * dpr))) {
-            return;
-        }
-        QPainterPath outline;
-        outline.addRoundedRect(QRectF(0, 0, W, H), LOADING_CORNER / 2.0, LOADING_CORNER / 2.0);
-        root->setMask(QRegion(outline.toFillPolygon().toPolygon()));
-    } catch (...) {
-        // The window stays rectangular.
-    }
+    ui::round_corners(this, LOADING_CORNER);
 }
 
 std::optional<int> LoadingScreen::_animate_logo() {
-    if (!_running || !cv) return std::nullopt;
-    logo_pulse += LOGO_PHASE_STEP;
-    cv->show_logo(logo_pulse);
+    if (!_running) return std::nullopt;
+    logo_pulse_ += LOGO_PHASE_STEP;
+    cv_->show_logo(logo_pulse_);
     return LOGO_INTERVAL_MS;
 }
 
 std::optional<int> LoadingScreen::_animate_ring() {
-    if (!_running || !cv) return std::nullopt;
+    if (!_running) return std::nullopt;
     _ring_t += RING_PHASE_STEP;
-    cv->show_ring(_ring_t);
+    cv_->show_ring(_ring_t);
     return RING_INTERVAL_MS;
 }
 
 std::optional<int> LoadingScreen::_animate_bar() {
-    if (!_running || !cv) return std::nullopt;
-    progress = bar_progress_next(progress);
-    cv->show_bar(progress);
-    if (progress < 100) return BAR_INTERVAL_MS;
+    if (!_running) return std::nullopt;
+    progress_ = bar_progress_next(progress_);
+    cv_->show_bar(progress_);
+    if (progress_ < 100) return BAR_INTERVAL_MS;
     fade_out_alpha_ = 1.0;
     fade_out_.start(FADE_OUT_DELAY_MS);
     return std::nullopt;
@@ -136,20 +101,13 @@ std::optional<int> LoadingScreen::_fade_out() {
         fade_out_alpha_ = *step->next;
         return FADE_OUT_INTERVAL_MS;
     }
-    // Gone before the main window exists: the two are never on screen together.
-    destroy_window();
-    if (open_main_app_) open_main_app_();
+    // Gone before the main window exists: the two are never on screen
+    // together. The window takes its clock, canvas, particles and loops with
+    // it, this very loop included, so nothing of it is touched afterwards.
+    const OpenMainApp open_main_app = std::move(open_main_app_);
+    delete this;
+    if (open_main_app) open_main_app();
     return std::nullopt;
-}
-
-void LoadingScreen::destroy_window() {
-    try {
-        // Takes the clock, the canvas and the particles with it; this very
-        // step is a member of the screen and outlives them.
-        delete root.data();
-    } catch (...) {
-        // The hand-over happens regardless.
-    }
 }
 
 }  // namespace kro::app

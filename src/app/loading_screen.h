@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <cstdint>
@@ -20,8 +19,11 @@ namespace kro::app {
 // itself, then calls open_main_app. About 3.04 s pass from construction to
 // the hand-over, whatever the machine.
 //
-// Every loop and delay runs on the frame clock of the window `root`.
-class LoadingScreen {
+// The screen is the window, and its loops are its members: every loop and
+// delay runs on its frame clock and dies with it. Whoever makes one holds it
+// through a QPointer, as it goes by itself.
+class LoadingScreen final : public QWidget {
+    Q_OBJECT
   public:
     using OpenMainApp = std::function<void()>;
 
@@ -35,25 +37,16 @@ class LoadingScreen {
 
     explicit LoadingScreen(OpenMainApp open_main_app);
     LoadingScreen(OpenMainApp open_main_app, Options options);
-    ~LoadingScreen();
+    ~LoadingScreen() override;
     LoadingScreen(const LoadingScreen&) = delete;
     LoadingScreen& operator=(const LoadingScreen&) = delete;
 
     static constexpr int W = LOADING_W;
     static constexpr int H = LOADING_H;
 
-    // ---- state ---------------------------------------------------------------
-    QPointer<QWidget> root;  // the window; null once destroyed
-    bool _running = true;    // false from the fade-out on: the logo, ring, bar and spawner stop
-    double progress = 0;
-    double logo_pulse = 0;
-    double _ring_t = 0;
-    QPointer<LoadingCanvas> cv;
-    QPointer<ui::ParticleLayer> particles;
-
     // ---- operations ------------------------------------------------------------
     // A 32 × 32 corner ellipse through the platform's window shape, or a mask
-    // where the platform has none; a failure leaves the window rectangular.
+    // where the platform has none.
     void apply_rounded_corners();
     std::optional<int> _animate_logo();
     std::optional<int> _animate_ring();
@@ -61,6 +54,14 @@ class LoadingScreen {
     std::optional<int> _fade_in();
     std::optional<int> _fade_out();
 
+    // ---- what tests and the benchmark look at ------------------------------------
+    // False from the fade-out on: the logo, ring, bar and spawner stop.
+    [[nodiscard]] bool running() const { return _running; }
+    [[nodiscard]] double progress() const { return progress_; }
+    [[nodiscard]] double logo_pulse() const { return logo_pulse_; }
+    [[nodiscard]] double ring_t() const { return _ring_t; }
+    [[nodiscard]] LoadingCanvas* canvas() const { return cv_; }
+    [[nodiscard]] ui::ParticleLayer* particles() const { return particles_; }
     [[nodiscard]] const ui::Animation& logo_loop() const { return logo_loop_; }
     [[nodiscard]] const ui::Animation& ring_loop() const { return ring_loop_; }
     [[nodiscard]] const ui::Animation& bar_loop() const { return bar_loop_; }
@@ -69,16 +70,18 @@ class LoadingScreen {
 
   private:
     void set_window_alpha(double a);
-    void destroy_window();
 
     OpenMainApp open_main_app_;
     std::function<void(double)> alpha_observer_;
+    bool _running = true;
+    double progress_ = 0;
+    double logo_pulse_ = 0;
+    double _ring_t = 0;
     double fade_in_alpha_ = 0.0;
     double fade_out_alpha_ = 1.0;
+    LoadingCanvas* cv_ = nullptr;
+    ui::ParticleLayer* particles_ = nullptr;
 
-    // Members of the screen rather than of the window, so that the fade-out
-    // survives destroying the window in its own last step; the window's clock
-    // disarms them when it goes.
     ui::Animation logo_loop_;
     ui::Animation ring_loop_;
     ui::Animation bar_loop_;

@@ -1,29 +1,67 @@
 #include "start_up.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <exception>
 
 namespace kro::app {
+namespace {
 
-ui::KROOptimizer* open_main_window(CommandRunner& runner, std::optional<QSize> screen) {
+void say_why(const QString& why) {
+    std::fprintf(stderr, "KRO Optimizer: %s\n", why.toLocal8Bit().constData());
+    QMessageBox::critical(nullptr, QStringLiteral("KRO OPTIMIZER"), why);
+}
+
+}  // namespace
+
+ui::KROOptimizer* open_main_window(CommandRunner& runner, ui::FactsSource facts,
+                                   std::optional<QSize> screen) {
     auto* window = new ui::KROOptimizer(runner, screen);
+    window->set_facts_source(std::move(facts));
     window->show();
     return window;
 }
 
-StartUp::StartUp(CommandRunner& runner, std::optional<QSize> screen, LoadingScreen::Options options)
-    : runner_(runner), screen_(screen) {
+StartUp::StartUp(CommandRunner& runner, ui::FactsSource facts, std::optional<QSize> screen,
+                 LoadingScreen::Options options, Hooks hooks)
+    : runner_(runner), facts_(std::move(facts)), screen_(screen), hooks_(std::move(hooks)) {
+    if (!hooks_.make_window) {
+        hooks_.make_window = [this] { return open_main_window(runner_, facts_, screen_); };
+    }
+    if (!hooks_.report_failure) hooks_.report_failure = say_why;
+    if (!hooks_.end_program)
+        hooks_.end_program = [](int status) { QCoreApplication::exit(status); };
     QApplication::setQuitOnLastWindowClosed(false);
     if (!options.screen) options.screen = screen;
-    loading_ = std::make_unique<LoadingScreen>([this] { open_main_app(); }, std::move(options));
+    loading_ = new LoadingScreen([this] { open_main_app(); }, std::move(options));
 }
 
 StartUp::~StartUp() {
-    loading_.reset();
+    // Top-level windows without a parent: this start made them.
+    delete loading_.data();
     delete main_window_.data();
 }
 
 void StartUp::open_main_app() {
-    main_window_ = open_main_window(runner_, screen_);
+    // The hand-over runs on the loading screen's last tick, whose clock would
+    // swallow an exception: what went wrong must reach the user instead.
+    QString why;
+    try {
+        main_window_ = hooks_.make_window();
+    } catch (const std::exception& e) {
+        why = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        why = QStringLiteral("unknown error");
+    }
+    if (main_window_ == nullptr) {
+        failed_ = true;
+        if (why.isEmpty()) why = QStringLiteral("no window");
+        hooks_.report_failure(
+            QStringLiteral("Ana pencere açılamadı / the main window could not be built: ") + why);
+        hooks_.end_program(FAILED_EXIT_CODE);
+        return;
+    }
     ++opened_;
     QApplication::setQuitOnLastWindowClosed(true);
 }

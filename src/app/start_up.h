@@ -2,7 +2,8 @@
 
 #include <QPointer>
 #include <QSize>
-#include <memory>
+#include <QString>
+#include <functional>
 #include <optional>
 
 #include "command_runner.h"
@@ -11,35 +12,63 @@
 
 namespace kro::app {
 
-// Builds the main window over `runner`, shows it and returns it.
-[[nodiscard]] ui::KROOptimizer* open_main_window(CommandRunner& runner,
+// Builds the main window over `runner`, with its System Info page reading
+// `facts`, shows it and returns it.
+[[nodiscard]] ui::KROOptimizer* open_main_window(CommandRunner& runner, ui::FactsSource facts,
                                                  std::optional<QSize> screen = std::nullopt);
 
 // The program's start: the loading screen first, then, when it has gone, the
 // main window. Closing windows ends the program only from the main window on:
 // destroying the loading screen must not end it.
+//
+// A main window that cannot be built at the hand-over is said (on stderr and
+// in a message box) and ends the program with FAILED_EXIT_CODE, instead of
+// leaving a process without a window.
 class StartUp {
   public:
-    explicit StartUp(CommandRunner& runner, std::optional<QSize> screen = std::nullopt,
-                     LoadingScreen::Options options = {});
+    static constexpr int FAILED_EXIT_CODE = 1;
+
+    // Builds, shows and returns the main window.
+    using WindowFactory = std::function<ui::KROOptimizer*()>;
+    // Tells the user why the program cannot go on.
+    using FailureReport = std::function<void(const QString& why)>;
+
+    struct Hooks {
+        // By default open_main_window over the start's runner and facts.
+        WindowFactory make_window;
+        // By default stderr and a message box.
+        FailureReport report_failure;
+        // By default QCoreApplication::exit.
+        std::function<void(int status)> end_program;
+    };
+
+    StartUp(CommandRunner& runner, ui::FactsSource facts,
+            std::optional<QSize> screen = std::nullopt, LoadingScreen::Options options = {},
+            Hooks hooks = {});
     ~StartUp();
     StartUp(const StartUp&) = delete;
     StartUp& operator=(const StartUp&) = delete;
 
-    [[nodiscard]] LoadingScreen& loading() { return *loading_; }
+    // Null once the loading screen has gone.
+    [[nodiscard]] LoadingScreen* loading() const { return loading_; }
     // Null until the hand-over, and again once the main window has gone.
     [[nodiscard]] ui::KROOptimizer* main_window() const { return main_window_; }
     // Times the main window has been opened (once, in a whole run).
     [[nodiscard]] int main_windows_opened() const { return opened_; }
+    // The hand-over could not build the main window.
+    [[nodiscard]] bool failed() const { return failed_; }
 
   private:
     void open_main_app();
 
     CommandRunner& runner_;
+    ui::FactsSource facts_;
     std::optional<QSize> screen_;
+    Hooks hooks_;
     QPointer<ui::KROOptimizer> main_window_;
     int opened_ = 0;
-    std::unique_ptr<LoadingScreen> loading_;
+    bool failed_ = false;
+    QPointer<LoadingScreen> loading_;
 };
 
 }  // namespace kro::app

@@ -5,11 +5,14 @@
 namespace kro::platform {
 
 double cpu_busy_percent(const CpuTimes& earlier, const CpuTimes& later) {
-    // Counters that stood still or went backwards (a processor taken offline
-    // between the readings) make no meaningful figure.
-    if (later.total <= earlier.total || later.idle < earlier.idle) return 0.0;
+    // A total that stood still or went backwards (a processor taken offline
+    // between the readings) makes no meaningful figure.
+    if (later.total <= earlier.total) return 0.0;
     const std::uint64_t elapsed = later.total - earlier.total;
-    const std::uint64_t idle = std::min(later.idle - earlier.idle, elapsed);
+    // Linux counts I/O wait as idle, and that counter can go backwards: no
+    // idle time at all then, not a figure thrown away.
+    const std::uint64_t idle =
+        later.idle >= earlier.idle ? std::min(later.idle - earlier.idle, elapsed) : 0;
     return 100.0 * static_cast<double>(elapsed - idle) / static_cast<double>(elapsed);
 }
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 
 // Facts of the machine the tests run on. Under Wine they are the host's own
 // (processor, cores, memory, disk, adapters, uptime); only the Windows version
@@ -193,6 +196,30 @@ TEST(SystemFacts, GatheringCollectsTheSameFacts) {
     EXPECT_EQ(s.interfaces.size(), network_interfaces().value().size());
     EXPECT_GE(uptime_seconds().value(), s.uptime_seconds);
 }
+
+#ifndef _WIN32
+// The System Info page's workers are detached: the program may end while one
+// is still asking, and what it asks with must outlive static destruction.
+// (Under the address sanitizer, reading a destroyed constant fails the child.)
+TEST(SystemFactsDeathTest, AWorkerStillAskingAsTheProgramEndsUsesNothingDestroyed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static std::atomic<bool> asked{false};
+            std::thread([] {
+                for (;;) {
+                    (void)core_counts();
+                    (void)max_frequency_mhz();
+                    (void)gpu_facility_available();
+                    asked = true;
+                }
+            }).detach();
+            while (!asked) std::this_thread::yield();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace
 }  // namespace kro::platform

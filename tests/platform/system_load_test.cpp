@@ -33,7 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BusyCase{"odd_share", {0, 0}, {2, 3}, 100.0 / 3.0},
                     BusyCase{"no_time_passed", {100, 400}, {100, 400}, 0.0},
                     BusyCase{"total_went_backwards", {100, 400}, {150, 300}, 0.0},
-                    BusyCase{"idle_went_backwards", {100, 400}, {50, 600}, 0.0},
+                    // I/O wait, counted as idle on Linux, can go backwards: no idle time.
+                    BusyCase{"idle_went_backwards", {100, 400}, {50, 600}, 100.0},
+                    BusyCase{"idle_went_backwards_as_total_stood", {100, 400}, {50, 400}, 0.0},
                     BusyCase{"idle_ran_ahead_of_total", {0, 0}, {500, 200}, 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "posix/proc_text.h"
 #include "posix/read_file.h"
@@ -21,8 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path CPU_DIR = "/sys/devices/system/cpu";
-const fs::path DRM_DIR = "/sys/class/drm";
+// Plain text, not paths: a detached System Info worker may still ask after
+// static destruction has begun, and a namespace-level fs::path would be gone.
+constexpr std::string_view CPU_DIR = "/sys/devices/system/cpu";
+constexpr std::string_view DRM_DIR = "/sys/class/drm";
 
 }  // namespace
 

@@ -7,15 +7,12 @@
 #include "option_card.h"
 #include "page_header.h"
 #include "palette.h"
+#include "qt_text.h"
 #include "surface.h"
 
 namespace kro::ui {
 
 namespace {
-
-QString text(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 void add_security_notice(PageView* page, Language lang) {
     const SecurityNotice notice = security_notice(lang);
@@ -61,16 +58,16 @@ SecurityNotice security_notice(Language lang) {
 PageView* build_option_page(QWidget* parent, Page page, UiModel& model) {
     auto* view = new PageView(parent);
     const std::string_view l = model.lang();
-    create_page_header(view, view->column(), text(page_title(page, l)),
-                       text(page_subtitle(page, l)));
+    create_page_header(view, view->column(), to_qstring(page_title(page, l)),
+                       to_qstring(page_subtitle(page, l)));
     if (page == Page::antivirus) {
         add_security_notice(view, model.language());
         return view;
     }
     for (const OptionItem& item : page_record(page).items) {
         const LocalItem local = local_item(item, l);
-        view->column()->addWidget(
-            new OptionCard(view, model, text(local.title), text(local.description), local.command));
+        view->column()->addWidget(new OptionCard(view, model, to_qstring(local.title),
+                                                 to_qstring(local.description), local.command));
     }
     return view;
 }

@@ -13,6 +13,7 @@
 #include "catalogue.h"
 #include "fonts.h"
 #include "page_header.h"
+#include "qt_text.h"
 #include "surface.h"
 #include "sysinfo_values.h"
 
@@ -25,10 +26,6 @@ constexpr int SIDE_MARGIN = 36;
 constexpr int CARD_GAP = 4;
 constexpr int BAR_WIDTH = 3;
 constexpr int ICON_CHARS = 3;
-
-QString text(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QLabel* plain_label(QWidget* parent, const QString& s, const QFont& font, Rgb colour) {
     auto* l = new QLabel(parent);
@@ -54,9 +51,8 @@ Rgb value_colour(ValueColour c) {
 
 }  // namespace
 
-FactsSource system_facts_source() {
-    // The entry loaded (or failed to load) the GPU facility before anything else.
-    return [] { return platform::gather_system_facts(GPU_AVAILABLE); };
+FactsSource system_facts_source(bool gpu_available) {
+    return [gpu_available] { return platform::gather_system_facts(gpu_available); };
 }
 
 // ---- information card --------------------------------------------------------
@@ -115,11 +111,7 @@ InfoCard::InfoCard(QWidget* parent, const QString& icon, const QString& label, c
 void InfoCard::set_surface(Rgb colour) {
     const std::initializer_list<QWidget*> surfaces = {card_, icon_, text_block_, label_, value_};
     for (QWidget* w : surfaces) {
-        try {
-            if (w != nullptr) fill_background(w, colour);
-        } catch (...) {
-            // One widget that cannot be recoloured keeps its colour; the others still change.
-        }
+        if (w != nullptr) fill_background(w, colour);
     }
 }
 
@@ -151,8 +143,8 @@ InfoCard* make_info_card(PageView* page, const QString& icon, const QString& lab
 SysinfoPage::SysinfoPage(QWidget* parent, const UiModel& model, FactsSource source)
     : PageView(parent) {
     const std::string_view l = model.lang();
-    create_page_header(this, column(), text(page_title(Page::sysinfo, l)),
-                       text(page_subtitle(Page::sysinfo, l)));
+    create_page_header(this, column(), to_qstring(page_title(Page::sysinfo, l)),
+                       to_qstring(page_subtitle(Page::sysinfo, l)));
 
     auto* loading = plain_label(this, QString::fromUtf8(LOADING_TEXT), ui_font(10), TEXT_MUTED);
     fill_background(loading, BG);
@@ -201,22 +193,18 @@ void SysinfoPage::gathered(const Result& result) {
 void SysinfoPage::_render(const platform::Fact<platform::SystemFacts>& result) {
     if (!result.ok()) {
         if (loading_lbl_ != nullptr) {
-            loading_lbl_->setText(QString::fromUtf8(ERROR_PREFIX) + text(result.error()));
+            loading_lbl_->setText(QString::fromUtf8(ERROR_PREFIX) + to_qstring(result.error()));
             set_text_colour(loading_lbl_, ACCENT);
         }
         return;
     }
     const auto texts = sysinfo_cards(result.value());
-    try {
-        delete loading_lbl_.data();
-    } catch (...) {
-        // The cards come all the same.
-    }
+    delete loading_lbl_.data();
     // All nine in one step: nothing is painted until the last is in place.
     setUpdatesEnabled(false);
     for (const InfoCardText& t : texts) {
-        cards_.push_back(make_info_card(this, text(t.icon), text(t.label), text(t.value),
-                                        value_colour(t.colour)));
+        cards_.push_back(make_info_card(this, to_qstring(t.icon), to_qstring(t.label),
+                                        to_qstring(t.value), value_colour(t.colour)));
     }
     setUpdatesEnabled(true);
 }

@@ -16,15 +16,6 @@
 #include "ui_model.h"
 #include "ui_relay.h"
 
-namespace kro {
-
-// Whether the optional GPU query facility could be loaded at start; set once
-// by the program's entry before any window exists, read by the System Info
-// page's workers.
-inline bool GPU_AVAILABLE = false;
-
-}  // namespace kro
-
 namespace kro::ui {
 
 // The plain colour of an information card's value text.
@@ -34,8 +25,10 @@ inline constexpr Rgb INFO_VALUE{0xd8, 0xd8, 0xe8};
 // may take its time; it may also throw, which counts as a failed gathering.
 using FactsSource = std::function<platform::Fact<platform::SystemFacts>()>;
 
-// The machine's own facts, the GPU facility loaded once per process.
-[[nodiscard]] FactsSource system_facts_source();
+// The machine's own facts. `gpu_available` says whether the optional GPU
+// query facility could be loaded; the program's entry finds out once, before
+// any window exists, and hands the answer down.
+[[nodiscard]] FactsSource system_facts_source(bool gpu_available);
 
 // One information card: an icon, a label and a value on a 64-px card with a
 // 1-px border and a thin accent bar at its left.

@@ -37,13 +37,7 @@ bool ParticleLayer::eventFilter(QObject* watched, QEvent* event) {
 
 std::optional<int> ParticleLayer::spawner_tick() {
     if (should_end_ && should_end_()) return std::nullopt;
-    if (spawn_roll(constants_, rng_)) {
-        try {
-            spawn_one();
-        } catch (...) {
-            // Only this particle is lost.
-        }
-    }
+    if (spawn_roll(constants_, rng_)) spawn_one();
     return constants_.spawn_interval_ms;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QFrame>
+#include <QSize>
 #include <QWidget>
 
 #include "palette.h"
@@ -22,6 +23,13 @@ inline void set_text_colour(QWidget* w, Rgb colour) {
     pal.setColor(QPalette::WindowText, qcolor(colour));
     w->setPalette(pal);
 }
+
+// The primary screen's size (1280 × 720 where there is none, as offscreen).
+[[nodiscard]] QSize primary_screen_size();
+
+// Gives a top-level window a rounded outline with `corner` × `corner` corner
+// ellipses: the platform's window shape where it has one, else a mask.
+void round_corners(QWidget* window, int corner);
 
 // A card of fixed height inside a frame whose background shows as a 1-px
 // border (SEP_COLOR) around it, appended to `into`; the card's own row holds

@@ -11,6 +11,7 @@
 #include "flat_button.h"
 #include "fonts.h"
 #include "palette.h"
+#include "qt_text.h"
 #include "surface.h"
 #include "ui_model.h"
 
@@ -37,10 +38,6 @@ ActionBar::ActionBar(QWidget* parent, QWidget* main_window, UiModel& model)
                                 {ACCENT, WHITE, ACCENT_GLOW, WHITE}, BUTTON_CHARS, this,
                                 FlatButton::Hover{ACCENT_GLOW, WHITE, ACCENT, WHITE});
     apply_btn_->setObjectName("apply_btn");
-    // Disabled from the start, yet in their enabled colours until the first refresh.
-    undo_btn_->setEnabled(false);
-    apply_btn_->setEnabled(false);
-
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 15, 20, 15);
     row->setSpacing(0);
@@ -54,6 +51,9 @@ ActionBar::ActionBar(QWidget* parent, QWidget* main_window, UiModel& model)
     connect(apply_btn_, &QPushButton::clicked, this, &ActionBar::apply_changes);
     connect(undo_btn_, &QPushButton::clicked, this, &ActionBar::undo_changes);
     connect(&model_, &UiModel::countsChanged, this, &ActionBar::update_button_states);
+    // A button that does nothing must not look live: the bar starts as the
+    // model's counts say, both buttons disabled and grey on a fresh window.
+    update_button_states();
 }
 
 void ActionBar::paintEvent(QPaintEvent*) {
@@ -85,6 +85,7 @@ void ActionBar::confirm(Operation op) {
     // Both boxes of one Apply or Undo speak the language of the moment it opened.
     const Language lang = model_.language();
     auto* box = new ConfirmBox(main_window_, op, confirm_texts(op, n, lang_code(lang)));
+    confirm_box_ = box;
     connect(box->yes_button(), &QPushButton::clicked, this,
             [this, op, box, lang] { carry_out(op, box, lang); });
     box->show();
@@ -108,7 +109,7 @@ void ActionBar::carry_out(Operation op, ConfirmBox* box, Language lang) {
         // Named in the box's language, whatever language the card was in.
         const std::string_view title =
             change_title(f.entry.func, f.entry.desc, lang_code(feed->lang));
-        feed->titles << QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+        feed->titles << to_qstring(title);
         show_failures(feed);
     }));
     try {
@@ -130,10 +131,8 @@ void ActionBar::carry_out(Operation op, ConfirmBox* box, Language lang) {
 void ActionBar::show_failures(const std::shared_ptr<FailureFeed>& feed) {
     if (feed->waiting) return;
     QWidget* in_the_way = feed->success;
-    if (in_the_way == nullptr) {
-        for (auto* confirm : main_window_->findChildren<ConfirmBox*>()) {
-            if (confirm->isVisible()) in_the_way = confirm;
-        }
+    if (in_the_way == nullptr && confirm_box_ != nullptr && confirm_box_->isVisible()) {
+        in_the_way = confirm_box_;
     }
     if (in_the_way != nullptr) {
         feed->waiting = true;

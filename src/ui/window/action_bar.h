@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -51,6 +52,7 @@ class ActionBar final : public QWidget {
     void show_failures(const std::shared_ptr<FailureFeed>& feed);
 
     QWidget* main_window_;
+    QPointer<ConfirmBox> confirm_box_;  // the open confirmation, if any
     UiModel& model_;
     QLabel* change_counter_;
     FlatButton* undo_btn_;

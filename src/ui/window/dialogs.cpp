@@ -95,10 +95,10 @@ ResultBox::ResultBox(QWidget* main_window, const ResultTexts& texts, Rgb glyph_c
     text->setObjectName("text");
     column->addWidget(text);
     if (!lines.isEmpty()) {
-        auto* list = label(this, lines.join(QLatin1Char('\n')), ui_font(10), TEXT_MUTED);
-        list->setObjectName("failed_list");
+        failed_list_ = label(this, lines.join(QLatin1Char('\n')), ui_font(10), TEXT_MUTED);
+        failed_list_->setObjectName("failed_list");
         column->addSpacing(10);
-        column->addWidget(list);
+        column->addWidget(failed_list_);
         column->addSpacing(20);
     }
     column->addStretch(1);
@@ -123,9 +123,8 @@ ResultBox* ResultBox::success(QWidget* main_window, Operation op, const ResultTe
 }
 
 void ResultBox::set_failed_titles(const QStringList& titles) {
-    auto* list = findChild<QLabel*>(QStringLiteral("failed_list"));
-    if (list == nullptr) return;
-    list->setText(titles.join(QLatin1Char('\n')));
+    if (failed_list_ == nullptr) return;
+    failed_list_->setText(titles.join(QLatin1Char('\n')));
     adjustSize();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
+#include <QPointer>
 #include <QStringList>
 
 #include "action_texts.h"
@@ -53,6 +55,7 @@ class ResultBox final : public QDialog {
 
   private:
     bool auto_closes_ = false;
+    QPointer<QLabel> failed_list_;  // a failure box's list
     ResultBox(QWidget* main_window, const ResultTexts& texts, Rgb glyph_colour,
               const QStringList& lines);
 };

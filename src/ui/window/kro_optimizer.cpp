@@ -5,8 +5,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QPainterPath>
-#include <QRegion>
 #include <QScreen>
 #include <QWheelEvent>
 
@@ -21,7 +19,6 @@
 #include "surface.h"
 #include "system_load.h"
 #include "title_bar.h"
-#include "window_shape.h"
 
 namespace kro::ui {
 namespace {
@@ -44,11 +41,6 @@ QWidget* vline(QWidget* parent) {
     QWidget* w = filled(parent, ACCENT_DIM);
     w->setFixedWidth(1);
     return w;
-}
-
-QSize primary_screen_size() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s != nullptr ? s->size() : QSize(1280, 720);
 }
 
 QRect primary_available_area(QSize screen) {
@@ -93,6 +85,11 @@ KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen,
     setGeometry(
         window_geometry(screen_size, area, TitleBar::HEIGHT + 1 + sidebar_->top_group_height()));
 
+    // A language switch in its order: the title bar relabels its button (it
+    // connected while it was built), then the menu, the counter and the page.
+    connect(&model_, &UiModel::languageChanged, sidebar_, &Sidebar::rebuild);
+    connect(&model_, &UiModel::languageChanged, action_bar_, &ActionBar::update_button_states);
+    connect(&model_, &UiModel::languageChanged, this, &KROOptimizer::show_current_page);
     connect(&model_, &UiModel::statesReset, this, &KROOptimizer::show_current_page);
 
     // The wheel is application-wide from the start; dragging from anywhere
@@ -149,27 +146,8 @@ void KROOptimizer::create_ui() {
     show_actual();
 }
 
-void KROOptimizer::create_menu() {
-    sidebar_->rebuild();
-}
-
 void KROOptimizer::apply_rounded_corners() {
-    try {
-        const int w = width();
-        const int h = height();
-        // The system's region is in device pixels.
-        const qreal dpr = devicePixelRatioF();
-        if (kro::platform::set_rounded_outline(static_cast<std::uintptr_t>(winId()),
-                                               static_cast<int>(w * dpr), static_cast<int>(h * dpr),
-                                               static_cast<int>(CORNER * dpr))) {
-            return;
-        }
-        QPainterPath outline;
-        outline.addRoundedRect(QRectF(0, 0, w, h), CORNER / 2.0, CORNER / 2.0);
-        setMask(QRegion(outline.toFillPolygon().toPolygon()));
-    } catch (...) {
-        // The window stays rectangular.
-    }
+    round_corners(this, CORNER);
 }
 
 void KROOptimizer::setup_global_drag() {
@@ -181,34 +159,22 @@ void KROOptimizer::setup_global_drag() {
 }
 
 void KROOptimizer::safe_close() {
-    try {
-        _running = false;
-        title_bar_->stop();
-        sidebar_->stop();
-        clock_->after(CLOSE_DELAY_MS, this, [this] {
-            close();
-            deleteLater();
-        });
-    } catch (...) {
-    }
+    _running = false;
+    title_bar_->stop();
+    sidebar_->stop();
+    clock_->after(CLOSE_DELAY_MS, this, [this] {
+        close();
+        deleteLater();
+    });
 }
 
 void KROOptimizer::_toggle_lang() {
-    // The title bar relabels its button on the model's signal.
+    // Whatever shows text follows the model's languageChanged.
     model_.toggle_language();
-    create_menu();
-    update_button_states();
-    show_current_page();
 }
 
 void KROOptimizer::update_button_states() {
     action_bar_->update_button_states();
-}
-void KROOptimizer::apply_changes() {
-    action_bar_->apply_changes();
-}
-void KROOptimizer::undo_changes() {
-    action_bar_->undo_changes();
 }
 
 void KROOptimizer::open_link(const QUrl& url) {
@@ -331,15 +297,7 @@ void KROOptimizer::show_tweaks() {
 }
 
 void KROOptimizer::open_page(Page page) {
-    switch (page) {
-        case Page::sysinfo:
-            // The System Info page draws its header until its facts arrive.
-            show_page(Page::sysinfo);
-            break;
-        default:
-            show_page(page);
-            break;
-    }
+    show_page(page);
 }
 
 }  // namespace kro::ui

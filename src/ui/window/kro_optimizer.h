@@ -56,9 +56,9 @@ class KROOptimizer : public QWidget {
     void setup_global_drag();
     void safe_close();
     void _toggle_lang();
+    // The bottom bar's refresh. Its Apply and Undo buttons have the bar's
+    // apply_changes and undo_changes as their commands.
     void update_button_states();
-    void apply_changes();
-    void undo_changes();
 
     // Application-wide wheel: scrolls the content by int(-delta / 120) tenths
     // of its visible height.
@@ -95,8 +95,10 @@ class KROOptimizer : public QWidget {
     [[nodiscard]] ParticleLayer* particles() const { return particles_; }
     [[nodiscard]] std::optional<Page> current_page() const { return current_page_; }
 
-    // Where the System Info page gets its facts: the machine's own unless
-    // replaced (tests hold and release them).
+    // Where the System Info page gets its facts: the machine's own without
+    // the GPU query unless replaced (the start-up hands in the machine's own
+    // with what it found out about the GPU facility; tests hold and release
+    // them).
     void set_facts_source(FactsSource source) { facts_source_ = std::move(source); }
 
     // Where links go: the default browser unless replaced (tests record).
@@ -109,7 +111,6 @@ class KROOptimizer : public QWidget {
 
   private:
     void create_ui();
-    void create_menu();
     void open_link(const QUrl& url);
     // Drag handlers: a press remembers the pointer; motion moves the window
     // by the pointer's displacement, but only after an accepted press.
@@ -126,7 +127,7 @@ class KROOptimizer : public QWidget {
     bool global_drag_ = false;
     std::optional<Page> current_page_;
     std::function<void(const QUrl&)> open_link_;
-    FactsSource facts_source_ = system_facts_source();
+    FactsSource facts_source_ = system_facts_source(false);
 
     TitleBar* title_bar_ = nullptr;
     Sidebar* sidebar_ = nullptr;

@@ -68,40 +68,40 @@ MenuButton::MenuButton(QWidget* parent, MenuGroup& group, const QString& icon, c
     outer->setContentsMargins(0, 2, 0, 2);
     outer->setSpacing(0);
 
-    inner_frame = new QWidget(this);
-    outer->addWidget(inner_frame);
-    auto* row = new QHBoxLayout(inner_frame);
+    inner_frame_ = new QWidget(this);
+    outer->addWidget(inner_frame_);
+    auto* row = new QHBoxLayout(inner_frame_);
     row->setContentsMargins(10, 5, 10, 5);
     row->setSpacing(0);
 
-    accent_line = new QWidget(inner_frame);
-    accent_line->setFixedWidth(3);
-    row->addWidget(accent_line);
+    accent_line_ = new QWidget(inner_frame_);
+    accent_line_->setFixedWidth(3);
+    row->addWidget(accent_line_);
 
-    icon_canvas = new MenuIcon(inner_frame, icon);
+    icon_canvas_ = new MenuIcon(inner_frame_, icon);
     row->addSpacing(4);
-    row->addWidget(icon_canvas);
+    row->addWidget(icon_canvas_);
     row->addSpacing(2);
 
-    text_label = new QLabel(label, inner_frame);
-    text_label->setTextFormat(Qt::PlainText);
-    text_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    text_label->setCursor(Qt::PointingHandCursor);
-    text_label->setMinimumWidth(1);
-    row->addWidget(text_label, 1);
+    text_label_ = new QLabel(label, inner_frame_);
+    text_label_->setTextFormat(Qt::PlainText);
+    text_label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    text_label_->setCursor(Qt::PointingHandCursor);
+    text_label_->setMinimumWidth(1);
+    row->addWidget(text_label_, 1);
 
-    active_dot = new QLabel(inner_frame);
-    active_dot->setTextFormat(Qt::PlainText);
-    active_dot->setFont(ui_font(DOT_POINTS));
-    active_dot->setCursor(Qt::PointingHandCursor);
-    set_text_colour(active_dot, ACCENT);
+    active_dot_ = new QLabel(inner_frame_);
+    active_dot_->setTextFormat(Qt::PlainText);
+    active_dot_->setFont(ui_font(DOT_POINTS));
+    active_dot_->setCursor(Qt::PointingHandCursor);
+    set_text_colour(active_dot_, ACCENT);
     row->addSpacing(5);
-    row->addWidget(active_dot);
+    row->addWidget(active_dot_);
     row->addSpacing(5);
 
     // Neither the accent line nor the bullet answers a press.
-    accent_line->installEventFilter(this);
-    active_dot->installEventFilter(this);
+    accent_line_->installEventFilter(this);
+    active_dot_->installEventFilter(this);
 
     look_ = Look::active;  // anything but idle, so that the first look is applied
     set_idle();
@@ -111,12 +111,12 @@ void MenuButton::show_look(Look look) {
     if (look == look_) return;
     look_ = look;
     const LookColours c = colours_of(look);
-    fill_background(inner_frame, c.background);
-    fill_background(accent_line, c.accent_line);
-    icon_canvas->set_colour(c.icon);
-    set_text_colour(text_label, c.text);
-    text_label->setFont(ui_font(LABEL_POINTS, c.bold));
-    active_dot->setText(c.dot ? QStringLiteral("\u25cf") : QString());
+    fill_background(inner_frame_, c.background);
+    fill_background(accent_line_, c.accent_line);
+    icon_canvas_->set_colour(c.icon);
+    set_text_colour(text_label_, c.text);
+    text_label_->setFont(ui_font(LABEL_POINTS, c.bold));
+    active_dot_->setText(c.dot ? QStringLiteral("\u25cf") : QString());
 }
 
 void MenuButton::set_idle() {
@@ -147,7 +147,10 @@ void MenuButton::on_leave() {
 }
 
 void MenuButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
+    // The 2-px gaps above and below the inner frame belong to the column:
+    // a press there reaches the column and activates nothing.
+    if (event->button() != Qt::LeftButton ||
+        !inner_frame_->geometry().contains(event->position().toPoint())) {
         QWidget::mousePressEvent(event);
         return;
     }
@@ -166,7 +169,7 @@ void MenuButton::leaveEvent(QEvent* event) {
 }
 
 bool MenuButton::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == accent_line || watched == active_dot) &&
+    if ((watched == accent_line_ || watched == active_dot_) &&
         (event->type() == QEvent::MouseButtonPress ||
          event->type() == QEvent::MouseButtonDblClick)) {
         return true;

@@ -39,8 +39,8 @@ class MenuIcon final : public QWidget {
 // One entry of the sidebar menu. The widget itself is the outer frame (a
 // 2-px gap above and below); inside it the inner frame holds the accent
 // line, the icon, the label and the active bullet. A press (not a release)
-// anywhere on the outer frame, the inner frame, the icon or the label
-// activates it; the accent line and the bullet take no press.
+// anywhere on the inner frame, the icon or the label activates it; the gaps,
+// the accent line and the bullet take no press.
 class MenuButton final : public QWidget {
     Q_OBJECT
   public:
@@ -65,11 +65,11 @@ class MenuButton final : public QWidget {
     [[nodiscard]] Page page() const { return page_; }
     [[nodiscard]] bool is_active() const { return group_._active_btn == this; }
 
-    QWidget* inner_frame = nullptr;
-    QWidget* accent_line = nullptr;
-    MenuIcon* icon_canvas = nullptr;
-    QLabel* text_label = nullptr;
-    QLabel* active_dot = nullptr;
+    [[nodiscard]] QWidget* inner_frame() const { return inner_frame_; }
+    [[nodiscard]] QWidget* accent_line() const { return accent_line_; }
+    [[nodiscard]] MenuIcon* icon_canvas() const { return icon_canvas_; }
+    [[nodiscard]] QLabel* text_label() const { return text_label_; }
+    [[nodiscard]] QLabel* active_dot() const { return active_dot_; }
 
   signals:
     void activated(kro::Page page);
@@ -86,6 +86,11 @@ class MenuButton final : public QWidget {
     MenuGroup& group_;
     Page page_;
     Look look_ = Look::idle;
+    QWidget* inner_frame_ = nullptr;
+    QWidget* accent_line_ = nullptr;
+    MenuIcon* icon_canvas_ = nullptr;
+    QLabel* text_label_ = nullptr;
+    QLabel* active_dot_ = nullptr;
 };
 
 }  // namespace kro::ui

@@ -7,6 +7,7 @@
 
 #include "fonts.h"
 #include "frame_clock.h"
+#include "qt_text.h"
 #include "sidebar_footer.h"
 #include "sidebar_instances.h"
 #include "sidebar_links.h"
@@ -21,10 +22,6 @@ inline constexpr int LOGO_FRAME_HEIGHT = 80;
 inline constexpr int LOGO_FRAME_ABOVE = 10;
 inline constexpr int FOOTER_BELOW = 2;
 inline constexpr Rgb LINKS_SEPARATOR{0x1a, 0x1a, 0x22};
-
-QString text_of(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QWidget* line(QWidget* parent, Rgb colour) {
     auto* w = new QWidget(parent);
@@ -76,7 +73,7 @@ void Sidebar::create_menu() {
     group_._active_btn = nullptr;
     group_._all_btns.clear();
     for (const MenuEntry& e : menu_items(model_.lang())) {
-        create_modern_menu_button(text_of(e.icon), text_of(e.label), e.page);
+        create_modern_menu_button(to_qstring(e.icon), to_qstring(e.label), e.page);
     }
 
     footer_ = new SidebarFooter(body_, footer_notice(model_.language()));
@@ -191,10 +188,18 @@ void Sidebar::_update_sys(double cpu, double ram) {
 std::optional<int> Sidebar::meter_tick() {
     // Two ticks per refresh: the first CPU reading, then 100 ms later the
     // second one, the memory figure and the writing. Nothing waits.
+    const FrameClock::Ms now = FrameClock::of(this).now();
     if (!first_reading_) {
         first_reading_ = load_->cpu_times();
         if (!first_reading_) return std::nullopt;
+        first_reading_at_ = now;
         return METER_SAMPLE_MS;
+    }
+    // Due times follow due times: after a stall the second tick can fall in
+    // the very frame that ran the first one late, and two readings taken
+    // together measure nothing. The second waits for 100 ms of real distance.
+    if (const FrameClock::Ms apart = now - first_reading_at_; apart < METER_SAMPLE_MS) {
+        return static_cast<int>(METER_SAMPLE_MS - apart);
     }
     const CpuReading earlier = *std::exchange(first_reading_, std::nullopt);
     const std::optional<CpuReading> later = load_->cpu_times();

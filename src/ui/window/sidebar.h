@@ -30,7 +30,7 @@ class SystemMeters;
 // pageRequested — every time, also for the active button, whose page the
 // window then draws again from the top. A press on a link asks for its
 // address with linkActivated. The language is read from the model at every
-// build; the window calls rebuild() itself when it switches languages, so
+// build; the window connects rebuild() to the model's languageChanged, so
 // that the relabelling happens at its place in the switch.
 //
 // The meters' refresh cycle belongs to the sidebar, not to a build: one
@@ -100,6 +100,7 @@ class Sidebar final : public QWidget {
     bool running_ = true;
     MenuGroup group_;
     std::optional<CpuReading> first_reading_;  // the refresh's first CPU reading
+    FrameClock::Ms first_reading_at_ = 0;      // when, on the window's clock, it was taken
 
     QWidget* body_ = nullptr;  // everything a build makes
     QWidget* top_ = nullptr;

@@ -63,17 +63,17 @@ SidebarLinks::SidebarLinks(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    source_link =
+    source_link_ =
         new LinkLabel(this, QStringLiteral("\u2b21 GitHub"), QUrl(QString::fromLatin1(SOURCE_URL)));
-    chat_link =
+    chat_link_ =
         new LinkLabel(this, QStringLiteral("\u25c8 Discord"), QUrl(QString::fromLatin1(CHAT_URL)));
-    credit = row_label(this, QStringLiteral("made by KRO"), ACCENT, true);
-    add_spaced(row, source_link, 3);
+    credit_ = row_label(this, QStringLiteral("made by KRO"), ACCENT, true);
+    add_spaced(row, source_link_, 3);
     add_spaced(row, row_label(this, QStringLiteral("\u2022"), BULLET_TEXT), 2);
-    add_spaced(row, chat_link, 3);
+    add_spaced(row, chat_link_, 3);
     add_spaced(row, row_label(this, QStringLiteral("\u2022"), BULLET_TEXT), 2);
-    add_spaced(row, credit, 3);
-    for (LinkLabel* link : {source_link, chat_link}) {
+    add_spaced(row, credit_, 3);
+    for (LinkLabel* link : {source_link_, chat_link_}) {
         connect(link, &LinkLabel::opened, this, &SidebarLinks::linkActivated);
     }
 }

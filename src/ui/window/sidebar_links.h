@@ -33,12 +33,17 @@ class SidebarLinks final : public QWidget {
   public:
     explicit SidebarLinks(QWidget* parent);
 
-    LinkLabel* source_link = nullptr;
-    LinkLabel* chat_link = nullptr;
-    QLabel* credit = nullptr;
+    [[nodiscard]] LinkLabel* source_link() const { return source_link_; }
+    [[nodiscard]] LinkLabel* chat_link() const { return chat_link_; }
+    [[nodiscard]] QLabel* credit() const { return credit_; }
 
   signals:
     void linkActivated(const QUrl& url);
+
+  private:
+    LinkLabel* source_link_ = nullptr;
+    LinkLabel* chat_link_ = nullptr;
+    QLabel* credit_ = nullptr;
 };
 
 }  // namespace kro::ui

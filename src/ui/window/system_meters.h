@@ -24,6 +24,14 @@ class SystemMeters final : public QWidget {
     // The CPU track's width as laid out; 1 while the track is not on screen.
     [[nodiscard]] int track_width() const;
 
+    [[nodiscard]] QLabel* cpu_label() const { return _cpu_lbl; }
+    [[nodiscard]] QLabel* ram_label() const { return _ram_lbl; }
+    [[nodiscard]] QWidget* cpu_track() const { return _cpu_bar_bg; }
+    [[nodiscard]] QWidget* ram_track() const { return _ram_bar_bg; }
+    [[nodiscard]] QWidget* cpu_bar() const { return _cpu_bar; }
+    [[nodiscard]] QWidget* ram_bar() const { return _ram_bar; }
+
+  private:
     QLabel* _cpu_lbl = nullptr;
     QLabel* _ram_lbl = nullptr;
     QWidget* _cpu_bar_bg = nullptr;

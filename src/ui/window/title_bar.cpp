@@ -64,7 +64,7 @@ TitleBar::TitleBar(QWidget* parent, const UiModel& model)
 }
 
 std::optional<int> TitleBar::_tick() {
-    const QString text = clock_text(local_time());
+    const QString text = clock_text(local_time_());
     if (text != _clk->text()) _clk->setText(text);
     return CLOCK_INTERVAL_MS;
 }

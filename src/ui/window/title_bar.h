@@ -32,7 +32,7 @@ class TitleBar final : public QWidget {
     void stop();
 
     // Where the clock reads the time (tests set a fixed time).
-    std::function<QTime()> local_time = [] { return QTime::currentTime(); };
+    void set_local_time(std::function<QTime()> local_time) { local_time_ = std::move(local_time); }
 
     [[nodiscard]] TitleCanvas* title_canvas() const { return title_canvas_; }
     [[nodiscard]] QLabel* clock_label() const { return _clk; }
@@ -58,6 +58,7 @@ class TitleBar final : public QWidget {
     FlatButton* _lang_btn;
     FlatButton* close_button_;
     Animation clock_loop_;
+    std::function<QTime()> local_time_ = [] { return QTime::currentTime(); };
 };
 
 }  // namespace kro::ui

@@ -34,8 +34,8 @@ TitleCanvas::TitleCanvas(QWidget* parent)
 }
 
 std::optional<int> TitleCanvas::animate_title() {
-    title_pulse += TITLE_PHASE_STEP;
-    const double s = sweep_fraction(title_pulse);
+    title_pulse_ += TITLE_PHASE_STEP;
+    const double s = sweep_fraction(title_pulse_);
     compute_sweep_frame(title_text(), s, frame_);
     compute_glow_frame(title_glow(), glow_centre_at_highlight(frame_.h), glow_);
     // Only the row and its glow line change; the captions below stay put.

@@ -31,7 +31,7 @@ class TitleCanvas final : public QWidget {
     [[nodiscard]] const SweepFrame& frame() const { return frame_; }
     [[nodiscard]] const std::vector<GlowPiece>& glow() const { return glow_; }
 
-    double title_pulse = 0;  // the sweep phase
+    [[nodiscard]] double title_pulse() const { return title_pulse_; }
 
   signals:
     void linkActivated(const QUrl& url);
@@ -44,6 +44,7 @@ class TitleCanvas final : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
+    double title_pulse_ = 0;  // the sweep phase
     SweepFrame frame_;
     std::vector<GlowPiece> glow_;
     GlyphCache glyphs_;

@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <atomic>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
+#include "content_area.h"
 #include "frame_clock.h"
 #include "loading_screen.h"
 #include "palette.h"
 #include "particles.h"
 #include "recording_runner.h"
 #include "start_up.h"
+#include "sysinfo_page.h"
 
 namespace kro::app {
 namespace {
@@ -40,15 +47,17 @@ class Loading : public ::testing::Test {
         options.screen = QSize(1366, 768);
         options.particle_seed = 7;
         options.alpha_observer = [this](double a) { record.alphas.push_back(a); };
-        screen = std::make_unique<LoadingScreen>(
+        screen = new LoadingScreen(
             [this] {
                 ++record.hand_overs;
-                record.window_gone_at_hand_over = screen->root.isNull();
+                record.window_gone_at_hand_over = screen.isNull();
                 record.loading_title_seen_at_hand_over = loading_window_listed();
             },
             std::move(options));
-        clock = &ui::FrameClock::of(screen->root);
+        clock = &ui::FrameClock::of(screen);
     }
+    // A screen that has not gone by itself yet.
+    void TearDown() override { delete screen.data(); }
 
     // Moves the screen's clock on; stops early once the window (and with it
     // the clock) has gone.
@@ -65,20 +74,20 @@ class Loading : public ::testing::Test {
         run_until([&] { return screen->bar_loop().tick_count() >= n; });
         ASSERT_EQ(screen->bar_loop().tick_count(), n);
     }
-    [[nodiscard]] QImage canvas_picture() const { return screen->cv->grab().toImage(); }
+    [[nodiscard]] QImage canvas_picture() const { return screen->canvas()->grab().toImage(); }
 
     Record record;
-    std::unique_ptr<LoadingScreen> screen;
+    QPointer<LoadingScreen> screen;
     QPointer<ui::FrameClock> clock;
 };
 
 TEST_F(Loading, WindowIsBorderlessCentredTitledAndInvisibleAtFirst) {
-    QWidget* root = screen->root;
+    QWidget* root = screen;
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->windowTitle(), QStringLiteral("Loading..."));
     EXPECT_TRUE(root->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(root->geometry(), QRect(433, 214, 500, 340));
-    EXPECT_EQ(screen->cv->geometry(), QRect(0, 0, 500, 340));
+    EXPECT_EQ(screen->canvas()->geometry(), QRect(0, 0, 500, 340));
     EXPECT_TRUE(root->isVisible());
     EXPECT_EQ(record.alphas, std::vector<double>{0.0});
     EXPECT_EQ(root->windowOpacity(), 0.0);
@@ -86,9 +95,9 @@ TEST_F(Loading, WindowIsBorderlessCentredTitledAndInvisibleAtFirst) {
     EXPECT_EQ(screen->bar_loop().tick_count(), 1);
     EXPECT_EQ(screen->logo_loop().tick_count(), 1);
     EXPECT_EQ(screen->ring_loop().tick_count(), 1);
-    EXPECT_EQ(screen->cv->ring().a1, 3);
-    EXPECT_EQ(screen->cv->ring().a2, 358);
-    EXPECT_TRUE(screen->particles->spawner().is_armed());
+    EXPECT_EQ(screen->canvas()->ring().a1, 3);
+    EXPECT_EQ(screen->canvas()->ring().a2, 358);
+    EXPECT_TRUE(screen->particles()->spawner().is_armed());
 }
 
 TEST_F(Loading, FadesInFromFiftyMillisecondsInFifteenStepsThenOpaque) {
@@ -100,16 +109,16 @@ TEST_F(Loading, FadesInFromFiftyMillisecondsInFifteenStepsThenOpaque) {
     for (int k = 0; k < 15; ++k) EXPECT_NEAR(record.alphas[1 + k], 0.07 * k, 1e-12) << k;
     EXPECT_EQ(record.alphas.back(), 1.0);
     EXPECT_FALSE(screen->fade_in_loop().is_armed());
-    EXPECT_EQ(screen->root->windowOpacity(), 1.0);
+    EXPECT_EQ(screen->windowOpacity(), 1.0);
 }
 
 TEST_F(Loading, RoundedCornersArriveAtOneHundredMilliseconds) {
-    EXPECT_TRUE(screen->root->mask().isEmpty());
+    EXPECT_TRUE(screen->mask().isEmpty());
     run_for(CORNERS_DELAY_MS - ui::FrameClock::GATHER_MS - 1);
-    EXPECT_TRUE(screen->root->mask().isEmpty());
+    EXPECT_TRUE(screen->mask().isEmpty());
     run_for(ui::FrameClock::GATHER_MS + ui::FrameClock::FRAME_MS);
     // No window-region call on this platform: the same outline as a mask.
-    const QRegion mask = screen->root->mask();
+    const QRegion mask = screen->mask();
     ASSERT_FALSE(mask.isEmpty());
     EXPECT_TRUE(mask.contains(QPoint(250, 170)));
     EXPECT_TRUE(mask.contains(QPoint(16, 1)));
@@ -119,7 +128,7 @@ TEST_F(Loading, RoundedCornersArriveAtOneHundredMilliseconds) {
 }
 
 TEST_F(Loading, BarFramesShowTheAccumulatedPercentageAndItsDots) {
-    const BarFrame& bar = screen->cv->bar();
+    const BarFrame& bar = screen->canvas()->bar();
     EXPECT_EQ(bar.fill, 2);
     EXPECT_FALSE(bar.glow);
     run_to_bar_frame(2);
@@ -150,10 +159,10 @@ TEST_F(Loading, BarFramesShowTheAccumulatedPercentageAndItsDots) {
 
 TEST_F(Loading, BarIsFullAfter112FramesAndTheFadeOutFollows300MsLater) {
     run_to_bar_frame(111);
-    EXPECT_LT(screen->progress, 100);
+    EXPECT_LT(screen->progress(), 100);
     EXPECT_TRUE(screen->bar_loop().is_armed());
     run_to_bar_frame(112);
-    EXPECT_GE(screen->progress, 100);
+    EXPECT_GE(screen->progress(), 100);
     const auto full_at = clock->now();
     // The bar's due times follow each other at 22 ms from the first frame at 0.
     EXPECT_NEAR(static_cast<double>(full_at), 111.0 * 22, ui::FrameClock::FRAME_MS);
@@ -163,7 +172,7 @@ TEST_F(Loading, BarIsFullAfter112FramesAndTheFadeOutFollows300MsLater) {
     EXPECT_GE(fade_at - full_at, FADE_OUT_DELAY_MS - ui::FrameClock::GATHER_MS);
     EXPECT_LE(fade_at - full_at, FADE_OUT_DELAY_MS + ui::FrameClock::FRAME_MS);
     EXPECT_EQ(record.alphas.back(), 1.0);
-    EXPECT_FALSE(screen->_running);
+    EXPECT_FALSE(screen->running());
     EXPECT_EQ(screen->bar_loop().tick_count(), 112);
 }
 
@@ -174,7 +183,7 @@ TEST_F(Loading, FadesOutInFifteenStepsThenDestroysItselfAndHandsOver) {
     ASSERT_EQ(record.alphas.size() - fade_from, 15u);
     for (int k = 0; k < 15; ++k)
         EXPECT_NEAR(record.alphas[fade_from + k], 1.0 - 0.07 * k, 1e-12) << k;
-    EXPECT_TRUE(screen->root.isNull());
+    EXPECT_TRUE(screen.isNull());
     EXPECT_TRUE(clock.isNull());
     EXPECT_EQ(record.hand_overs, 1);
     EXPECT_TRUE(record.window_gone_at_hand_over);
@@ -183,38 +192,38 @@ TEST_F(Loading, FadesOutInFifteenStepsThenDestroysItselfAndHandsOver) {
 
 TEST_F(Loading, LogoAndRingStandStillOnceTheFadeOutBegins) {
     run_to_bar_frame(112);
-    run_until([&] { return !screen->_running; });
+    run_until([&] { return !screen->running(); });
     // The ticks that were already due in the fade-out's own frame found the
     // flag cleared; from here on nothing moves.
     run_for(ui::FrameClock::FRAME_MS * 2);
-    const double pulse = screen->logo_pulse;
-    const double ring_t = screen->_ring_t;
-    const double h = screen->cv->logo().text.h;
-    const int glow = screen->cv->logo().glow_centre;
-    const int a1 = screen->cv->ring().a1;
-    const int a2 = screen->cv->ring().a2;
+    const double pulse = screen->logo_pulse();
+    const double ring_t = screen->ring_t();
+    const double h = screen->canvas()->logo().text.h;
+    const int glow = screen->canvas()->logo().glow_centre;
+    const int a1 = screen->canvas()->ring().a1;
+    const int a2 = screen->canvas()->ring().a2;
     const long long logo_ticks = screen->logo_loop().tick_count();
     const long long ring_ticks = screen->ring_loop().tick_count();
     EXPECT_FALSE(screen->logo_loop().is_armed());
     EXPECT_FALSE(screen->ring_loop().is_armed());
-    EXPECT_FALSE(screen->particles->spawner().is_armed());
+    EXPECT_FALSE(screen->particles()->spawner().is_armed());
 
     run_for(200);
-    ASSERT_FALSE(screen->root.isNull()) << "still fading";
-    EXPECT_EQ(screen->logo_pulse, pulse);
-    EXPECT_EQ(screen->_ring_t, ring_t);
-    EXPECT_EQ(screen->cv->logo().text.h, h);
-    EXPECT_EQ(screen->cv->logo().glow_centre, glow);
-    EXPECT_EQ(screen->cv->ring().a1, a1);
-    EXPECT_EQ(screen->cv->ring().a2, a2);
+    ASSERT_FALSE(screen.isNull()) << "still fading";
+    EXPECT_EQ(screen->logo_pulse(), pulse);
+    EXPECT_EQ(screen->ring_t(), ring_t);
+    EXPECT_EQ(screen->canvas()->logo().text.h, h);
+    EXPECT_EQ(screen->canvas()->logo().glow_centre, glow);
+    EXPECT_EQ(screen->canvas()->ring().a1, a1);
+    EXPECT_EQ(screen->canvas()->ring().a2, a2);
     EXPECT_EQ(screen->logo_loop().tick_count(), logo_ticks);
     EXPECT_EQ(screen->ring_loop().tick_count(), ring_ticks);
     // The last frames stay on the canvas.
-    EXPECT_EQ(screen->cv->bar().fill, 320);
+    EXPECT_EQ(screen->canvas()->bar().fill, 320);
 }
 
 TEST_F(Loading, NoNewParticleOnceTheBarIsFullThoseRisingFinish) {
-    const ui::ParticleLayer& layer = *screen->particles;
+    const ui::ParticleLayer& layer = *screen->particles();
     run_to_bar_frame(100);
     ASSERT_FALSE(layer.particles().empty()) << "a 0.4 chance every 70 ms";
     run_to_bar_frame(112);
@@ -240,17 +249,17 @@ TEST_F(Loading, ATickRepaintsOnlyWhatItChanged) {
     run_for(100);
     // The ring redraws its own square and nothing else.
     screen->_animate_ring();
-    EXPECT_EQ(screen->cv->last_dirty().boundingRect(), QRect(250 - 36, 210 - 36, 72, 72));
+    EXPECT_EQ(screen->canvas()->last_dirty().boundingRect(), QRect(250 - 36, 210 - 36, 72, 72));
     // The bar redraws around the head of its fill, and its texts when they change.
     screen->_animate_bar();
-    const QRect bar = screen->cv->last_dirty().boundingRect();
+    const QRect bar = screen->canvas()->last_dirty().boundingRect();
     EXPECT_TRUE(QRect(90, 250, 321, 50).contains(bar)) << bar.x() << "," << bar.y();
-    const QRegion track_part = screen->cv->last_dirty() & QRect(90, 255, 320, 3);
+    const QRegion track_part = screen->canvas()->last_dirty() & QRect(90, 255, 320, 3);
     EXPECT_LE(track_part.boundingRect().width(), 2 * 19 + 4);
     // The logo redraws the glyphs whose colour changed and the moving glow,
     // not the whole row.
     screen->_animate_logo();
-    const QRegion logo = screen->cv->last_dirty();
+    const QRegion logo = screen->canvas()->last_dirty();
     EXPECT_FALSE(logo.isEmpty());
     EXPECT_FALSE(logo.contains(QPoint(94, 110))) << "K is far from the highlight";
     EXPECT_LT(logo.boundingRect().width(), whole.width() / 2);
@@ -278,12 +287,19 @@ TEST_F(Loading, BackgroundAndBarPixels) {
 TEST(StartUpRun, LoadingScreenThenExactlyOneMainWindow) {
     ui::FrameClock::set_manual_by_default(true);
     test::RecordingRunner runner;
+    // The facts source handed to the start is the one the main window's
+    // System Info page asks.
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    ui::FactsSource facts = [asked]() -> platform::Fact<platform::SystemFacts> {
+        ++*asked;
+        throw std::runtime_error("not gathered in tests");
+    };
     {
-        StartUp start(runner, QSize(1366, 768));
+        StartUp start(runner, facts, QSize(1366, 768));
         EXPECT_FALSE(QApplication::quitOnLastWindowClosed())
             << "the loading window must not end the program";
         EXPECT_EQ(start.main_window(), nullptr);
-        QPointer<ui::FrameClock> clock = &ui::FrameClock::of(start.loading().root);
+        QPointer<ui::FrameClock> clock = &ui::FrameClock::of(start.loading());
         clock->advance(2500);
         EXPECT_EQ(start.main_window(), nullptr);
         EXPECT_TRUE(loading_window_listed());
@@ -293,7 +309,7 @@ TEST(StartUpRun, LoadingScreenThenExactlyOneMainWindow) {
         ASSERT_NE(start.main_window(), nullptr);
         EXPECT_EQ(start.main_windows_opened(), 1);
         EXPECT_TRUE(start.main_window()->isVisible());
-        EXPECT_TRUE(start.loading().root.isNull());
+        EXPECT_TRUE(start.loading() == nullptr);
         EXPECT_FALSE(loading_window_listed());
         int main_windows = 0;
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -301,12 +317,83 @@ TEST(StartUpRun, LoadingScreenThenExactlyOneMainWindow) {
         }
         EXPECT_EQ(main_windows, 1);
         EXPECT_TRUE(QApplication::quitOnLastWindowClosed()) << "closing the main window ends it";
+
+        start.main_window()->show_sysinfo();
+        auto* page = qobject_cast<ui::SysinfoPage*>(start.main_window()->content()->page());
+        ASSERT_NE(page, nullptr);
+        page->gathering().wait();
+        EXPECT_EQ(asked->load(), 1);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::topLevelWidgets()) {
         EXPECT_EQ(qobject_cast<ui::KROOptimizer*>(w), nullptr)
             << "the main window outlived the start";
     }
+}
+
+TEST(StartUpRun, AMainWindowThatCannotBeBuiltIsSaidAndEndsTheProgram) {
+    ui::FrameClock::set_manual_by_default(true);
+    test::RecordingRunner runner;
+    QStringList said;
+    std::vector<int> ended_with;
+    StartUp::Hooks hooks;
+    hooks.make_window = []() -> ui::KROOptimizer* { throw std::runtime_error("no screen left"); };
+    hooks.report_failure = [&said](const QString& why) { said << why; };
+    hooks.end_program = [&ended_with](int status) { ended_with.push_back(status); };
+    StartUp start(runner, {}, QSize(1366, 768), {}, std::move(hooks));
+    QPointer<ui::FrameClock> clock = &ui::FrameClock::of(start.loading());
+    clock->advance(4000);
+
+    EXPECT_TRUE(start.failed());
+    EXPECT_EQ(start.main_window(), nullptr);
+    EXPECT_EQ(start.loading(), nullptr);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.front().contains("no screen left")) << said.front().toStdString();
+    ASSERT_EQ(ended_with.size(), 1u);
+    EXPECT_NE(ended_with.front(), 0);
+}
+
+// On the wall clock, as the program runs: the loading window has gone, and
+// with it everything it drew with, before the main window is first shown.
+TEST(StartUpRun, OnTheRealClockTheLoadingWindowIsGoneBeforeTheMainWindowShows) {
+    ui::FrameClock::set_manual_by_default(false);
+    test::RecordingRunner runner;
+    struct AtShow : QObject {
+        bool shown = false;
+        bool loading_gone = false;
+        bool loading_listed = true;
+        StartUp* start = nullptr;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && !shown &&
+                qobject_cast<ui::KROOptimizer*>(watched) != nullptr) {
+                shown = true;
+                loading_gone = start->loading() == nullptr;
+                loading_listed = loading_window_listed();
+            }
+            return false;
+        }
+    } at_show;
+    qApp->installEventFilter(&at_show);
+    {
+        StartUp start(runner, {}, QSize(1366, 768));
+        at_show.start = &start;
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (start.main_window() != nullptr) loop.quit();
+        });
+        poll.start(50);
+        QTimer::singleShot(10'000, &loop, &QEventLoop::quit);  // a stuck start fails below
+        loop.exec();
+
+        EXPECT_TRUE(at_show.shown);
+        EXPECT_TRUE(at_show.loading_gone);
+        EXPECT_FALSE(at_show.loading_listed);
+        EXPECT_EQ(start.main_windows_opened(), 1);
+    }
+    qApp->removeEventFilter(&at_show);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ui::FrameClock::set_manual_by_default(true);
 }
 
 }  // namespace

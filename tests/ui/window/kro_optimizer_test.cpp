@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "action_bar.h"
@@ -101,7 +103,7 @@ TEST_F(MainWindow, IsBuiltBorderlessSizedAndCentredFromTheScreen) {
 
 TEST_F(MainWindow, TheFirstTitleFrameIsDrawnAtOnePhaseStep) {
     TitleCanvas* title = this->title();
-    EXPECT_DOUBLE_EQ(title->title_pulse, TITLE_PHASE_STEP);
+    EXPECT_DOUBLE_EQ(title->title_pulse(), TITLE_PHASE_STEP);
     const double s = sweep_fraction(TITLE_PHASE_STEP);
     EXPECT_DOUBLE_EQ(title->frame().h, 62 + s * 156);
     const int g = static_cast<int>(title->frame().h);
@@ -111,7 +113,7 @@ TEST_F(MainWindow, TheFirstTitleFrameIsDrawnAtOnePhaseStep) {
     EXPECT_EQ(title->loop().last_delay(), TITLE_INTERVAL_MS);
 
     clock().advance(TITLE_INTERVAL_MS);
-    EXPECT_DOUBLE_EQ(title->title_pulse, 2 * TITLE_PHASE_STEP);
+    EXPECT_DOUBLE_EQ(title->title_pulse(), 2 * TITLE_PHASE_STEP);
     EXPECT_GT(title->frame().h, 62 + s * 156);  // moving right at first
 }
 
@@ -267,14 +269,14 @@ TEST_F(MainWindow, ContentFollowsTheCanvasWidthAndItsOwnHeight) {
 TEST_F(MainWindow, ClockShowsHoursAndMinutesEverySecond) {
     TitleBar* bar = window->title_bar();
     EXPECT_EQ(clk()->text().size(), 5);  // the first tick ran at once
-    bar->local_time = [] { return QTime(9, 5, 12); };
+    bar->set_local_time([] { return QTime(9, 5, 12); });
     // A tick runs within a frame (16 ms) of its due time.
     clock().advance(999 - FrameClock::FRAME_MS);
     EXPECT_NE(clk()->text(), QStringLiteral("09:05"));
     clock().advance(1 + 2 * FrameClock::FRAME_MS);
     EXPECT_EQ(clk()->text(), QStringLiteral("09:05"));
     EXPECT_EQ(bar->clock_loop().last_delay(), 1000);
-    bar->local_time = [] { return QTime(21, 5, 0); };
+    bar->set_local_time([] { return QTime(21, 5, 0); });
     clock().advance(1000);
     EXPECT_EQ(clk()->text(), QStringLiteral("21:05"));
 }
@@ -287,6 +289,72 @@ TEST_F(MainWindow, LanguageButtonFlipsTheLanguage) {
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(window->model().language(), Language::tr);
     EXPECT_EQ(button->text(), QStringLiteral("TR"));
+}
+
+// What each part of the window shows at one moment of a language switch.
+struct SwitchMoment {
+    std::string part;  // whose rebuild was starting
+    QString lang_button;
+    QString counter;
+    bool old_page;
+};
+
+// Records the moments at which the menu and the page start being built
+// again, with what the button and the counter show by then.
+class SwitchRecorder final : public QObject {
+  public:
+    explicit SwitchRecorder(KROOptimizer& w) : w_(w), old_page_(w.content()->page()) {
+        w.sidebar()->installEventFilter(this);
+        w.content()->page_parent()->installEventFilter(this);
+    }
+    std::vector<SwitchMoment> moments;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            moments.push_back(
+                {watched == w_.sidebar() ? "menu" : "page", w_.title_bar()->lang_button()->text(),
+                 w_.action_bar()->change_counter()->text(), w_.content()->page() == old_page_});
+        }
+        return false;
+    }
+
+  private:
+    KROOptimizer& w_;
+    QWidget* old_page_;
+};
+
+TEST_F(MainWindow, ALanguageSwitchRunsItsStepsInOrderWhoeverSwitches) {
+    using Switch = std::function<void(KROOptimizer&)>;
+    const std::vector<std::pair<const char*, Switch>> switches = {
+        {"the button's command", [](KROOptimizer& w) { w._toggle_lang(); }},
+        {"the model", [](KROOptimizer& w) { w.model().set_language(Language::en); }},
+    };
+    for (const auto& [who, flip] : switches) {
+        SCOPED_TRACE(who);
+        window = std::make_unique<KROOptimizer>(runner, QSize(1920, 1080));
+        SwitchRecorder recorder(*window);
+        flip(*window);
+
+        // 1-2: the language and the button; 3: the menu; 4: the counter;
+        // 5: the page, drawn again last.
+        ASSERT_FALSE(recorder.moments.empty());
+        const SwitchMoment& menu = recorder.moments.front();
+        EXPECT_EQ(menu.part, "menu");
+        EXPECT_EQ(menu.lang_button, "EN");
+        EXPECT_EQ(menu.counter, QStringLiteral("0 değişiklik seçildi"));
+        EXPECT_TRUE(menu.old_page);
+        const auto page = std::find_if(recorder.moments.begin(), recorder.moments.end(),
+                                       [](const SwitchMoment& m) { return m.part == "page"; });
+        ASSERT_NE(page, recorder.moments.end());
+        EXPECT_TRUE(std::all_of(page, recorder.moments.end(), [](const SwitchMoment& m) {
+            return m.part == "page";
+        })) << "the menu is built again before the page";
+        EXPECT_EQ(page->counter, "0 change(s) selected");
+        EXPECT_EQ(window->sidebar()->buttons().front()->text_label()->text(), "Home");
+        EXPECT_EQ(window->current_page(), Page::actual);
+        test::flush_deletes();
+    }
 }
 
 TEST_F(MainWindow, ParticlesAndRoundedOutlineComeLater) {
@@ -335,14 +403,14 @@ TEST(MainWindowClose, StopsTheRunningLoopsAndIsGone100MsLater) {
     QTest::mouseClick(bar->close_button(), Qt::LeftButton);
     EXPECT_FALSE(window->running());
 
-    const double pulse = title->title_pulse;
-    bar->local_time = [] { return QTime(3, 3); };
+    const double pulse = title->title_pulse();
+    bar->set_local_time([] { return QTime(3, 3); });
     const QString shown = bar->clock_label()->text();
     clock.advance(99 - FrameClock::FRAME_MS);
     ASSERT_FALSE(window.isNull());
     EXPECT_FALSE(title->loop().is_armed());
     EXPECT_FALSE(bar->clock_loop().is_armed());
-    EXPECT_EQ(title->title_pulse, pulse);
+    EXPECT_EQ(title->title_pulse(), pulse);
     EXPECT_EQ(bar->clock_label()->text(), shown);
 
     clock.advance(1 + 2 * FrameClock::FRAME_MS);

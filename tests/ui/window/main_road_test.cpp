@@ -82,9 +82,11 @@ TEST_F(MainRoad, HomeStartsWithNineCardsOffAndIdleButtons) {
     EXPECT_EQ(counter(), "0 değişiklik seçildi");
     EXPECT_FALSE(w->action_bar()->apply_btn()->isEnabled());
     EXPECT_FALSE(w->action_bar()->undo_btn()->isEnabled());
-    // Until the first refresh the disabled buttons keep their enabled colours.
-    EXPECT_EQ(w->action_bar()->apply_btn()->background(), ACCENT);
-    EXPECT_EQ(w->action_bar()->undo_btn()->background(), UNDO);
+    // Disabled, and looking it, before anything has been clicked.
+    EXPECT_EQ(w->action_bar()->apply_btn()->background(), DISABLED);
+    EXPECT_EQ(w->action_bar()->undo_btn()->background(), DISABLED);
+    w->action_bar()->update_button_states();
+    EXPECT_EQ(w->action_bar()->apply_btn()->background(), DISABLED) << "a refresh changes nothing";
 }
 
 TEST_F(MainRoad, SelectApplyAndUndo) {

@@ -10,6 +10,10 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
 
 #include "action_bar.h"
 #include "content_area.h"
@@ -23,6 +27,51 @@
 
 namespace kro::ui {
 namespace {
+
+// The real runner, telling the test when each command's report has been
+// made: the window's completion has run on the worker by then, and whatever
+// it passed on to the window's thread is queued there.
+class ReportingRunner final : public CommandRunner {
+  public:
+    explicit ReportingRunner(std::string interpreter) : real_(std::move(interpreter)) {}
+
+    void run_cmd(const std::string& cmd, Completion done) override {
+        real_.run_cmd(cmd, reporting(std::move(done)));
+    }
+    void run_reg_command(const std::string& command, bool enable, Completion done) override {
+        real_.run_reg_command(command, enable, reporting(std::move(done)));
+    }
+    void launch_hidden(const std::string& command, const std::string& input,
+                       Completion done) override {
+        real_.launch_hidden(command, input, reporting(std::move(done)));
+    }
+
+    // Waits until `n` reports have been made in all (never on the wall clock
+    // alone: the suite's own timeout ends a runner that never reports).
+    void wait_for_reports(int n) {
+        std::unique_lock lock(state_->mutex);
+        state_->changed.wait(lock, [&] { return state_->reports >= n; });
+    }
+
+  private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int reports = 0;
+    };
+
+    Completion reporting(Completion done) {
+        return [state = state_, done = std::move(done)](Outcome o) {
+            if (done) done(o);
+            const std::lock_guard lock(state->mutex);
+            ++state->reports;
+            state->changed.notify_all();
+        };
+    }
+
+    ProcessRunner real_;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 
 ResultBox* failure_box() {
     return test::top_level<ResultBox>("failure_box");
@@ -87,15 +136,18 @@ TEST_F(RealRunner, FailedCommandsReachTheWindowOnItsOwnThread) {
 }
 
 TEST_F(RealRunner, OutcomesArrivingAfterTheWindowHasGoneAreDropped) {
-    ProcessRunner runner(stand_in_shell("0.3"));
+    ReportingRunner runner(stand_in_shell("0.3"));
     {
         KROOptimizer w(runner, QSize(1600, 1000));
         w.show();
         apply_cards(w, {5});
+        ASSERT_EQ(w.model().applied_count(), 1u);
         close_all_boxes();
     }
     // The command ends and reports while there is no window to report to.
-    QTest::qWait(800);
+    runner.wait_for_reports(1);
+    QCoreApplication::sendPostedEvents();
+    test::flush_deletes();
     EXPECT_EQ(failure_box(), nullptr);
 }
 

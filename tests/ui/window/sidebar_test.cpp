@@ -103,7 +103,8 @@ class SidebarTest : public ::testing::Test {
 
     int bullets() const {
         int n = 0;
-        for (const MenuButton* b : sidebar->buttons()) n += b->active_dot->text().isEmpty() ? 0 : 1;
+        for (const MenuButton* b : sidebar->buttons())
+            n += b->active_dot()->text().isEmpty() ? 0 : 1;
         return n;
     }
 
@@ -116,7 +117,7 @@ class SidebarTest : public ::testing::Test {
 };
 
 void expect_look(const MenuButton* b, MenuButton::Look look) {
-    SCOPED_TRACE(b->text_label->text().toStdString());
+    SCOPED_TRACE(b->text_label()->text().toStdString());
     struct Expected {
         Rgb background, icon, accent_line, text;
         bool bold;
@@ -130,12 +131,12 @@ void expect_look(const MenuButton* b, MenuButton::Look look) {
             : Expected{SIDEBAR_BG, TEXT_DIM, SIDEBAR_BG, TEXT_MUTED, false, ""};
     EXPECT_EQ(b->look(), look);
     EXPECT_EQ(background(b), SIDEBAR_BG);  // the 2-px gaps never change
-    EXPECT_EQ(background(b->inner_frame), e.background);
-    EXPECT_EQ(b->icon_canvas->colour(), e.icon);
-    EXPECT_EQ(background(b->accent_line), e.accent_line);
-    EXPECT_EQ(text_colour(b->text_label), e.text);
-    EXPECT_EQ(b->text_label->font().bold(), e.bold);
-    EXPECT_EQ(b->active_dot->text(), QString::fromUtf8(e.dot));
+    EXPECT_EQ(background(b->inner_frame()), e.background);
+    EXPECT_EQ(b->icon_canvas()->colour(), e.icon);
+    EXPECT_EQ(background(b->accent_line()), e.accent_line);
+    EXPECT_EQ(text_colour(b->text_label()), e.text);
+    EXPECT_EQ(b->text_label()->font().bold(), e.bold);
+    EXPECT_EQ(b->active_dot()->text(), QString::fromUtf8(e.dot));
 }
 
 TEST_F(SidebarTest, BuildsOneIdleButtonPerMenuEntryWithNoneActive) {
@@ -146,8 +147,8 @@ TEST_F(SidebarTest, BuildsOneIdleButtonPerMenuEntryWithNoneActive) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const MenuButton* b = sidebar->buttons()[i];
         EXPECT_EQ(b->page(), entries[i].page);
-        EXPECT_EQ(b->text_label->text().toStdString(), entries[i].label);
-        EXPECT_EQ(b->icon_canvas->glyph().toStdString(), entries[i].icon);
+        EXPECT_EQ(b->text_label()->text().toStdString(), entries[i].label);
+        EXPECT_EQ(b->icon_canvas()->glyph().toStdString(), entries[i].icon);
         expect_look(b, MenuButton::Look::idle);
         EXPECT_GT(b->y(), previous_bottom);  // in menu order, top to bottom
         previous_bottom = b->geometry().bottom();
@@ -164,17 +165,17 @@ TEST_F(SidebarTest, APressMarksExactlyOneButtonAndAsksForItsPageEveryTime) {
     MenuButton* services = sidebar->button(Page::services);
     MenuButton* privacy = sidebar->button(Page::privacy);
 
-    QTest::mousePress(services->text_label, Qt::LeftButton);
+    QTest::mousePress(services->text_label(), Qt::LeftButton);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages[0][0].value<Page>(), Page::services);
     EXPECT_EQ(bullets(), 1);
     EXPECT_EQ(sidebar->active_button(), services);
     expect_look(services, MenuButton::Look::active);
-    QTest::mouseRelease(services->text_label, Qt::LeftButton);
+    QTest::mouseRelease(services->text_label(), Qt::LeftButton);
     EXPECT_EQ(pages.size(), 1);  // the press did it, not the release
 
-    QTest::mousePress(privacy->icon_canvas, Qt::LeftButton);
-    QTest::mouseRelease(privacy->icon_canvas, Qt::LeftButton);
+    QTest::mousePress(privacy->icon_canvas(), Qt::LeftButton);
+    QTest::mouseRelease(privacy->icon_canvas(), Qt::LeftButton);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[1][0].value<Page>(), Page::privacy);
     EXPECT_EQ(bullets(), 1);
@@ -182,16 +183,24 @@ TEST_F(SidebarTest, APressMarksExactlyOneButtonAndAsksForItsPageEveryTime) {
     expect_look(privacy, MenuButton::Look::active);
 
     // The active button again: its page is asked for again, still one bullet.
-    QTest::mouseClick(privacy->inner_frame, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(privacy->inner_frame(), Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(pages.size(), 3);
     EXPECT_EQ(pages[2][0].value<Page>(), Page::privacy);
     EXPECT_EQ(bullets(), 1);
 
-    // The outer frame's gap counts; the accent line and the bullet do not.
-    QTest::mouseClick(services, Qt::LeftButton, {}, QPoint(100, 0));
-    EXPECT_EQ(pages.size(), 4);
-    QTest::mouseClick(privacy->accent_line, Qt::LeftButton);
-    QTest::mouseClick(services->active_dot, Qt::LeftButton);
+    // The gaps above and below belong to the column; the accent line and the
+    // bullet take no press either.
+    const int bottom_gap = services->height() - 1;
+    for (const QPoint at :
+         {QPoint(100, 0), QPoint(100, 1), QPoint(100, bottom_gap - 1), QPoint(100, bottom_gap)}) {
+        QTest::mouseClick(services, Qt::LeftButton, {}, at);
+        EXPECT_EQ(pages.size(), 3) << at.y();
+    }
+    QTest::mouseClick(privacy->accent_line(), Qt::LeftButton);
+    QTest::mouseClick(services->active_dot(), Qt::LeftButton);
+    EXPECT_EQ(pages.size(), 3);
+    EXPECT_EQ(sidebar->active_button(), privacy);
+    QTest::mouseClick(services, Qt::LeftButton, {}, QPoint(100, 2));  // the inner frame's edge
     EXPECT_EQ(pages.size(), 4);
     EXPECT_EQ(sidebar->active_button(), services);
 }
@@ -202,11 +211,11 @@ TEST_F(SidebarTest, HoverComesAndGoesOnOtherButtonsButLeavesTheActiveOneAlone) {
     MenuButton* repair = sidebar->button(Page::repair);
     sidebar->activate(Page::actual);
 
-    point_at(repair->text_label);
+    point_at(repair->text_label());
     expect_look(repair, MenuButton::Look::hover);
     expect_look(home, MenuButton::Look::active);
 
-    point_at(home->text_label);
+    point_at(home->text_label());
     expect_look(repair, MenuButton::Look::idle);
     expect_look(home, MenuButton::Look::active);
 
@@ -218,31 +227,31 @@ TEST_F(SidebarTest, HoverComesAndGoesOnOtherButtonsButLeavesTheActiveOneAlone) {
 TEST_F(SidebarTest, ALanguageSwitchRelabelsTheMenuAndKeepsCaptionLinksAndLogo) {
     show();
     sidebar->activate(Page::notify);
-    const QString source = sidebar->links()->source_link->text();
-    const QString chat = sidebar->links()->chat_link->text();
-    const QString credit = sidebar->links()->credit->text();
+    const QString source = sidebar->links()->source_link()->text();
+    const QString chat = sidebar->links()->chat_link()->text();
+    const QString credit = sidebar->links()->credit()->text();
     const QString tr_notice = footer_notice(Language::tr);
 
     switch_language();
     const auto entries = menu_items("EN");
     ASSERT_EQ(sidebar->buttons().size(), entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(sidebar->buttons()[i]->text_label->text().toStdString(), entries[i].label);
+        EXPECT_EQ(sidebar->buttons()[i]->text_label()->text().toStdString(), entries[i].label);
         expect_look(sidebar->buttons()[i], MenuButton::Look::idle);
     }
     EXPECT_EQ(sidebar->active_button(), nullptr);
     EXPECT_EQ(bullets(), 0);
     EXPECT_EQ(sidebar->caption()->text(), QStringLiteral("MENU"));
-    EXPECT_EQ(sidebar->links()->source_link->text(), source);
-    EXPECT_EQ(sidebar->links()->chat_link->text(), chat);
-    EXPECT_EQ(sidebar->links()->credit->text(), credit);
+    EXPECT_EQ(sidebar->links()->source_link()->text(), source);
+    EXPECT_EQ(sidebar->links()->chat_link()->text(), chat);
+    EXPECT_EQ(sidebar->links()->credit()->text(), credit);
     QString logo;
     for (const SweepGlyph& g : sidebar->logo()->frame().glyphs) logo += g.ch;
     EXPECT_EQ(logo, QStringLiteral("KROOptimizer"));
     EXPECT_NE(sidebar->footer()->text().runs[0].text, tr_notice);
 
     switch_language();
-    EXPECT_EQ(sidebar->buttons()[0]->text_label->text().toStdString(), menu_items("TR")[0].label);
+    EXPECT_EQ(sidebar->buttons()[0]->text_label()->text().toStdString(), menu_items("TR")[0].label);
     EXPECT_EQ(sidebar->footer()->text().runs[0].text, tr_notice);
 }
 
@@ -303,11 +312,11 @@ TEST_F(SidebarTest, TheCpuFigureComesFromTwoReadingsTakenOnTheClockWithoutWaitin
     show();
     const FrameClock::Ms t0 = clock.now();
     ASSERT_EQ(load->cpu_at, std::vector<FrameClock::Ms>{t0});
-    EXPECT_EQ(sidebar->meters()->_cpu_lbl->text(), QStringLiteral("--%"));
+    EXPECT_EQ(sidebar->meters()->cpu_label()->text(), QStringLiteral("--%"));
 
     clock.advance(METER_SAMPLE_MS - 1);
     EXPECT_EQ(load->cpu_at.size(), 1u);
-    EXPECT_EQ(sidebar->meters()->_cpu_lbl->text(), QStringLiteral("--%"));
+    EXPECT_EQ(sidebar->meters()->cpu_label()->text(), QStringLiteral("--%"));
 
     clock.advance(FrameClock::FRAME_MS + 1);
     ASSERT_EQ(load->cpu_at.size(), 2u);
@@ -315,12 +324,12 @@ TEST_F(SidebarTest, TheCpuFigureComesFromTwoReadingsTakenOnTheClockWithoutWaitin
     EXPECT_GE(load->cpu_at[1] - t0, METER_SAMPLE_MS);
     EXPECT_LE(load->cpu_at[1] - t0, METER_SAMPLE_MS + FrameClock::FRAME_MS);
     EXPECT_EQ(load->memory_at, std::vector<FrameClock::Ms>{load->cpu_at[1]});
-    EXPECT_EQ(sidebar->meters()->_cpu_lbl->text(), QStringLiteral("50%"));  // 50.5, half to even
-    EXPECT_EQ(text_colour(sidebar->meters()->_cpu_lbl), TEXT_DIM);
-    EXPECT_EQ(sidebar->meters()->_ram_lbl->text(), QStringLiteral("100%"));
-    EXPECT_EQ(text_colour(sidebar->meters()->_ram_lbl), ACCENT);
-    EXPECT_EQ(sidebar->meters()->_cpu_bar->width(), 101);
-    EXPECT_EQ(sidebar->meters()->_ram_bar->width(), 200);
+    EXPECT_EQ(sidebar->meters()->cpu_label()->text(), QStringLiteral("50%"));  // 50.5, half to even
+    EXPECT_EQ(text_colour(sidebar->meters()->cpu_label()), TEXT_DIM);
+    EXPECT_EQ(sidebar->meters()->ram_label()->text(), QStringLiteral("100%"));
+    EXPECT_EQ(text_colour(sidebar->meters()->ram_label()), ACCENT);
+    EXPECT_EQ(sidebar->meters()->cpu_bar()->width(), 101);
+    EXPECT_EQ(sidebar->meters()->ram_bar()->width(), 200);
 
     // The next refresh starts 2000 ms after the one before wrote its values.
     clock.advance(METER_REFRESH_MS - 2 * FrameClock::FRAME_MS);
@@ -329,6 +338,23 @@ TEST_F(SidebarTest, TheCpuFigureComesFromTwoReadingsTakenOnTheClockWithoutWaitin
     ASSERT_EQ(load->cpu_at.size(), 3u);
     EXPECT_GE(load->cpu_at[2] - t0, METER_SAMPLE_MS + METER_REFRESH_MS);
     EXPECT_LE(load->cpu_at[2] - t0, METER_SAMPLE_MS + METER_REFRESH_MS + FrameClock::FRAME_MS);
+}
+
+TEST_F(SidebarTest, AfterAStallTheSecondCpuReadingStillComes100MsAfterTheFirst) {
+    show();
+    clock.advance(FIRST_VALUES);
+    ASSERT_EQ(load->cpu_at.size(), 2u);
+    // The event loop is blocked across the next refresh's first reading and
+    // past the time its second one was due.
+    clock.skip(METER_REFRESH_MS + METER_SAMPLE_MS + 50);
+    clock.advance(1);
+    ASSERT_EQ(load->cpu_at.size(), 3u) << "the late first reading runs at once";
+    EXPECT_EQ(load->memory_at.size(), 1u) << "but not the second one with it";
+    clock.advance(METER_SAMPLE_MS + FrameClock::FRAME_MS);
+    ASSERT_EQ(load->cpu_at.size(), 4u);
+    EXPECT_GE(load->cpu_at[3] - load->cpu_at[2], METER_SAMPLE_MS);
+    EXPECT_LE(load->cpu_at[3] - load->cpu_at[2], METER_SAMPLE_MS + FrameClock::FRAME_MS);
+    EXPECT_EQ(load->memory_at.back(), load->cpu_at[3]);
 }
 
 TEST_F(SidebarTest, TenSwitchesLeaveOneMeterCycleRefreshingEvery2100Ms) {
@@ -356,22 +382,22 @@ TEST_F(SidebarTest, TenSwitchesLeaveOneMeterCycleRefreshingEvery2100Ms) {
 TEST_F(SidebarTest, ARebuildShowsDashesAndEmptyBarsUntilTheNextRefresh) {
     show();
     clock.advance(FIRST_VALUES);
-    ASSERT_EQ(sidebar->meters()->_cpu_bar->width(), 101);
+    ASSERT_EQ(sidebar->meters()->cpu_bar()->width(), 101);
 
     switch_language();
     const SystemMeters* m = sidebar->meters();
-    for (const QLabel* l : {m->_cpu_lbl, m->_ram_lbl}) {
+    for (const QLabel* l : {m->cpu_label(), m->ram_label()}) {
         EXPECT_EQ(l->text(), QStringLiteral("--%"));
         EXPECT_EQ(text_colour(l), TEXT_DIM);
     }
-    EXPECT_EQ(m->_cpu_bar->width(), 0);
-    EXPECT_EQ(m->_ram_bar->width(), 0);
-    EXPECT_EQ(m->_cpu_bar->pos(), QPoint(0, 0));
+    EXPECT_EQ(m->cpu_bar()->width(), 0);
+    EXPECT_EQ(m->ram_bar()->width(), 0);
+    EXPECT_EQ(m->cpu_bar()->pos(), QPoint(0, 0));
 
     clock.advance(METER_REFRESH_MS + FIRST_VALUES);
-    EXPECT_EQ(m->_cpu_lbl->text(), QStringLiteral("50%"));
-    EXPECT_EQ(m->_cpu_bar->width(), 101);
-    EXPECT_EQ(m->_ram_bar->width(), 200);
+    EXPECT_EQ(m->cpu_label()->text(), QStringLiteral("50%"));
+    EXPECT_EQ(m->cpu_bar()->width(), 101);
+    EXPECT_EQ(m->ram_bar()->width(), 200);
 }
 
 TEST_F(SidebarTest, RowsFormatTheUnroundedValueAndSizeBothBarsFromTheCpuTrack) {
@@ -394,21 +420,21 @@ TEST_F(SidebarTest, RowsFormatTheUnroundedValueAndSizeBothBarsFromTheCpuTrack) {
     };
     for (const auto& row : table) {
         sidebar->_update_sys(row.cpu, row.ram);
-        EXPECT_EQ(m->_cpu_lbl->text(), QString::fromLatin1(row.cpu_text));
-        EXPECT_EQ(text_colour(m->_cpu_lbl), row.cpu_colour);
-        EXPECT_EQ(m->_ram_lbl->text(), QString::fromLatin1(row.ram_text));
-        EXPECT_EQ(text_colour(m->_ram_lbl), row.ram_colour);
-        EXPECT_EQ(m->_cpu_bar->geometry(), QRect(0, 0, row.cpu_bar, 4)) << row.cpu;
-        EXPECT_EQ(m->_ram_bar->geometry(), QRect(0, 0, row.ram_bar, 4)) << row.ram;
+        EXPECT_EQ(m->cpu_label()->text(), QString::fromLatin1(row.cpu_text));
+        EXPECT_EQ(text_colour(m->cpu_label()), row.cpu_colour);
+        EXPECT_EQ(m->ram_label()->text(), QString::fromLatin1(row.ram_text));
+        EXPECT_EQ(text_colour(m->ram_label()), row.ram_colour);
+        EXPECT_EQ(m->cpu_bar()->geometry(), QRect(0, 0, row.cpu_bar, 4)) << row.cpu;
+        EXPECT_EQ(m->ram_bar()->geometry(), QRect(0, 0, row.ram_bar, 4)) << row.ram;
     }
 }
 
 TEST_F(SidebarTest, BarsStayEmptyUntilTheTrackIsLaidOut) {
     // Not shown: the first refresh writes the values and leaves the bars.
     clock.advance(FIRST_VALUES);
-    EXPECT_EQ(sidebar->meters()->_cpu_lbl->text(), QStringLiteral("50%"));
-    EXPECT_EQ(sidebar->meters()->_cpu_bar->width(), 0);
-    EXPECT_EQ(sidebar->meters()->_ram_bar->width(), 0);
+    EXPECT_EQ(sidebar->meters()->cpu_label()->text(), QStringLiteral("50%"));
+    EXPECT_EQ(sidebar->meters()->cpu_bar()->width(), 0);
+    EXPECT_EQ(sidebar->meters()->ram_bar()->width(), 0);
 }
 
 TEST_F(SidebarTest, ALinkPressOpensItsAddressOnceAndChangesNothingElse) {
@@ -416,33 +442,33 @@ TEST_F(SidebarTest, ALinkPressOpensItsAddressOnceAndChangesNothingElse) {
     sidebar->activate(Page::repair);
     QSignalSpy links(sidebar, &Sidebar::linkActivated);
     QSignalSpy pages(sidebar, &Sidebar::pageRequested);
-    const QString label = sidebar->button(Page::repair)->text_label->text();
+    const QString label = sidebar->button(Page::repair)->text_label()->text();
 
-    QTest::mousePress(sidebar->links()->source_link, Qt::LeftButton);
+    QTest::mousePress(sidebar->links()->source_link(), Qt::LeftButton);
     ASSERT_EQ(links.size(), 1);
     EXPECT_EQ(links[0][0].toUrl(), QUrl(QString::fromLatin1(SOURCE_URL)));
-    QTest::mouseRelease(sidebar->links()->source_link, Qt::LeftButton);
-    QTest::mouseClick(sidebar->links()->chat_link, Qt::LeftButton);
+    QTest::mouseRelease(sidebar->links()->source_link(), Qt::LeftButton);
+    QTest::mouseClick(sidebar->links()->chat_link(), Qt::LeftButton);
     ASSERT_EQ(links.size(), 2);
     EXPECT_EQ(links[1][0].toUrl(), QUrl(QString::fromLatin1(CHAT_URL)));
 
     EXPECT_EQ(pages.size(), 0);
     EXPECT_EQ(sidebar->active_button(), sidebar->button(Page::repair));
     EXPECT_EQ(bullets(), 1);
-    EXPECT_EQ(sidebar->button(Page::repair)->text_label->text(), label);
+    EXPECT_EQ(sidebar->button(Page::repair)->text_label()->text(), label);
 }
 
 TEST_F(SidebarTest, ALinkTurnsAccentUnderThePointer) {
     show();
-    LinkLabel* link = sidebar->links()->chat_link;
+    LinkLabel* link = sidebar->links()->chat_link();
     const Rgb idle = text_colour(link);
     EXPECT_EQ(idle, parse_hex("#3a4a5a"));
     point_at(link);
     EXPECT_EQ(text_colour(link), ACCENT);
     point_at(sidebar->caption());
     EXPECT_EQ(text_colour(link), idle);
-    EXPECT_EQ(text_colour(sidebar->links()->credit), ACCENT);
-    EXPECT_TRUE(sidebar->links()->credit->font().italic());
+    EXPECT_EQ(text_colour(sidebar->links()->credit()), ACCENT);
+    EXPECT_TRUE(sidebar->links()->credit()->font().italic());
 }
 
 TEST_F(SidebarTest, AShortColumnKeepsTheTopGroupAndCutsTheSystemBlockFromBelow) {
@@ -506,11 +532,12 @@ TEST_F(SidebarTest, StopEndsTheLogoForGoodAndLeavesTheRestRunning) {
 TEST_F(SidebarTest, AFailedReadingEndsTheCycleAndTheNextBuildStartsItAgain) {
     show();
     clock.advance(FIRST_VALUES);
-    ASSERT_EQ(sidebar->meters()->_cpu_lbl->text(), QStringLiteral("50%"));
+    ASSERT_EQ(sidebar->meters()->cpu_label()->text(), QStringLiteral("50%"));
     load->fail = true;
     clock.advance(METER_REFRESH_MS);
     EXPECT_FALSE(sidebar->meter_cycle().is_armed());
-    EXPECT_EQ(sidebar->meters()->_cpu_lbl->text(), QStringLiteral("50%"));  // keeps what it showed
+    EXPECT_EQ(sidebar->meters()->cpu_label()->text(),
+              QStringLiteral("50%"));  // keeps what it showed
 
     load->fail = false;
     const std::size_t readings = load->cpu_at.size();
@@ -518,7 +545,7 @@ TEST_F(SidebarTest, AFailedReadingEndsTheCycleAndTheNextBuildStartsItAgain) {
     EXPECT_TRUE(sidebar->meter_cycle().is_armed());
     EXPECT_EQ(load->cpu_at.size(), readings + 1);  // at once
     clock.advance(FIRST_VALUES);
-    EXPECT_EQ(sidebar->meters()->_cpu_lbl->text(), QStringLiteral("50%"));
+    EXPECT_EQ(sidebar->meters()->cpu_label()->text(), QStringLiteral("50%"));
 }
 
 }  // namespace

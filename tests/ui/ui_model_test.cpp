@@ -1,0 +1,80 @@
+#include "ui_model.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <string>
+#include <vector>
+
+#include "recording_runner.h"
+#include "tweak_table.h"
+
+namespace kro::ui {
+namespace {
+
+constexpr std::string_view CARD = "disable_menu_delay";
+
+ActionRef card_action() {
+    return find_action(CARD);
+}
+
+class UiModelSignals : public ::testing::Test {
+  protected:
+    test::RecordingRunner runner;
+    UiModel model{runner};
+    QSignalSpy counts{&model, &UiModel::countsChanged};
+    QSignalSpy states{&model, &UiModel::statesReset};
+    QSignalSpy language{&model, &UiModel::languageChanged};
+};
+
+TEST_F(UiModelSignals, TheSameLanguageAgainEmitsNothing) {
+    model.set_language(Language::tr);
+    EXPECT_EQ(language.size(), 0);
+    model.set_language(Language::en);
+    ASSERT_EQ(language.size(), 1);
+    EXPECT_EQ(language[0][0].value<Language>(), Language::en);
+    model.set_language(Language::en);
+    EXPECT_EQ(language.size(), 1);
+    model.toggle_language();
+    ASSERT_EQ(language.size(), 2);
+    EXPECT_EQ(language[1][0].value<Language>(), Language::tr);
+    EXPECT_EQ(counts.size(), 0);
+    EXPECT_EQ(states.size(), 0);
+}
+
+TEST_F(UiModelSignals, ACardSwitchEmitsCountsChangedOnce) {
+    for (const bool on : {true, false}) {
+        counts.clear();
+        model.switch_card(card_action(), "Menu Delay", on);
+        EXPECT_EQ(counts.size(), 1) << on;
+        EXPECT_EQ(model.pending_count(), on ? 1u : 0u);
+    }
+    EXPECT_EQ(states.size(), 0);
+    EXPECT_EQ(language.size(), 0);
+}
+
+TEST_F(UiModelSignals, AnApplyThatCannotStartThrowsAndEmitsNothing) {
+    model.switch_card(card_action(), "Menu Delay", true);
+    runner.fail_to_start.insert(invocation(*card_action(), true)->command);
+    counts.clear();
+    EXPECT_THROW(model.apply(), std::runtime_error);
+    EXPECT_EQ(counts.size(), 0);
+    EXPECT_EQ(states.size(), 0);
+    EXPECT_EQ(model.pending_count(), 1u) << "the change set is as it was";
+    EXPECT_EQ(model.applied_count(), 0u);
+}
+
+TEST_F(UiModelSignals, UndoEmitsCountsChangedThenStatesReset) {
+    model.switch_card(card_action(), "Menu Delay", true);
+    model.apply();
+    ASSERT_EQ(model.applied_count(), 1u);
+    std::vector<std::string> heard;
+    QObject::connect(&model, &UiModel::countsChanged, [&heard] { heard.emplace_back("counts"); });
+    QObject::connect(&model, &UiModel::statesReset, [&heard] { heard.emplace_back("states"); });
+    model.undo();
+    EXPECT_EQ(heard, (std::vector<std::string>{"counts", "states"}));
+    EXPECT_FALSE(model.remembered_state(cmd_key(card_action(), "Menu Delay")));
+}
+
+}  // namespace
+}  // namespace kro::ui
