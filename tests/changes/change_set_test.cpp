@@ -238,9 +238,11 @@ TEST_F(ChangeSetTest, ReportsFailedChangesInOrderOnceEveryCommandHasEnded) {
     std::optional<std::vector<FailedChange>> report;
     set.do_apply([&](std::vector<FailedChange> f) { report = std::move(f); });
     EXPECT_FALSE(report) << "commands are still running";
-    // End them in reverse order.
-    std::reverse(runner.held.begin(), runner.held.end());
-    runner.release_all();
+    // End each phase's commands in reverse order.
+    while (!runner.held.empty()) {
+        std::reverse(runner.held.begin(), runner.held.end());
+        runner.release_all();
+    }
     ASSERT_TRUE(report);
     ASSERT_EQ(report->size(), 4u);
     EXPECT_EQ((*report)[0].entry.desc, "Cortana'yı Kapat");
