@@ -84,15 +84,15 @@ struct OperationHooks {
     // Runs on a thread of its own before any command of the operation
     // starts. Throwing is its failure: it is reported to `first_step_failed`
     // (with the exception's text) and the commands run all the same.
-    std::function<void()> first_step;
-    std::function<void(std::string)> first_step_failed;
+    std::function<void()> first_step{};
+    std::function<void(std::string)> first_step_failed{};
     // Each failed change as soon as its command has ended badly (or could not
     // start, or timed out).
-    FailureReport each_failure;
+    FailureReport each_failure{};
     // Once every command of the operation has ended or timed out: all its
     // failed changes, in the operation's order. Not called for an operation
     // that stop() cut short.
-    OperationReport report;
+    OperationReport report{};
 };
 
 class ExecutionQueue {
