@@ -284,7 +284,12 @@ struct ExecutionQueue::State : std::enable_shared_from_this<State> {
         const auto report = [weak, id, index](Outcome outcome) {
             if (const auto self = weak.lock()) self->on_ended(id, index, outcome);
         };
-        deadlines->after(timeout_of(action.phase), [report] { report(Outcome::expired()); });
+        try {
+            deadlines->after(timeout_of(action.phase), [report] { report(Outcome::expired()); });
+        } catch (...) {
+            // Without a watchdog the command is still waited for; it only
+            // cannot time out.
+        }
         try {
             run_action(action, flag, *runner, report);
         } catch (...) {
