@@ -1,5 +1,9 @@
 #include <QApplication>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "fonts.h"
 #include "process_runner.h"
 #include "start_up.h"
@@ -9,6 +13,12 @@
 // No arguments and no configuration: the loading screen, then the main
 // window; the program ends when the main window closes.
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // What the program loads from here on (Qt's plugins, DXGI, the GPU
+    // query) comes from System32 too, never from the folder it was started
+    // from; the imported DLLs were already taken from there by the loader.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+#endif
     // Loaded (or found missing) once, before any window or worker exists.
     const bool gpu_available = kro::platform::gpu_facility_available();
 

@@ -25,14 +25,27 @@ void UiModel::switch_card(ActionRef command, const std::string& title, bool on) 
 }
 
 void UiModel::apply(OperationReport report, FailureReport each_failure) {
-    changes_.do_apply(std::move(report), std::move(each_failure));
-    emit countsChanged();
+    apply(OperationHooks{{}, {}, std::move(each_failure), std::move(report)});
 }
 
 void UiModel::undo(OperationReport report, FailureReport each_failure) {
-    changes_.do_undo(std::move(report), std::move(each_failure));
+    undo(OperationHooks{{}, {}, std::move(each_failure), std::move(report)});
+}
+
+void UiModel::apply(OperationHooks hooks) {
+    changes_.do_apply(std::move(hooks));
+    emit countsChanged();
+}
+
+void UiModel::undo(OperationHooks hooks) {
+    changes_.do_undo(std::move(hooks));
     emit countsChanged();
     emit statesReset();
+}
+
+void UiModel::stop_commands() {
+    const std::vector<DroppedChange> dropped = changes_.queue().stop();
+    if (!dropped.empty()) emit commandsDropped(dropped);
 }
 
 }  // namespace kro::ui

@@ -3,9 +3,11 @@
 #include <QObject>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "change_set.h"
 #include "command_runner.h"
+#include "execution_queue.h"
 #include "tweak_action.h"
 
 namespace kro::ui {
@@ -44,6 +46,19 @@ class UiModel final : public QObject {
     // the change set as it was (the confirmation stays open for another try).
     void apply(OperationReport report = {}, FailureReport each_failure = {});
     void undo(OperationReport report = {}, FailureReport each_failure = {});
+    // The same with everything an operation may bring (a first step).
+    void apply(OperationHooks hooks);
+    void undo(OperationHooks hooks);
+
+    // The commands' queue: its counts as they change (on any thread; whoever
+    // listens brings them to its own), and what it holds now.
+    void set_count_report(CountReport report) {
+        changes_.queue().set_count_report(std::move(report));
+    }
+    [[nodiscard]] QueueCounts queue_counts() const { return changes_.queue().counts(); }
+    // The window is closing: nothing more starts; commands already running go
+    // on. Tells commandsDropped which changes never had their command started.
+    void stop_commands();
 
     // Read-only view for tests and the failure box.
     [[nodiscard]] const ChangeSet& changes() const { return changes_; }
@@ -53,6 +68,8 @@ class UiModel final : public QObject {
     // Undo-all switched cards off: whatever shows them must be drawn again.
     void statesReset();
     void languageChanged(kro::ui::Language language);
+    // Changes whose commands were still waiting when the queue stopped.
+    void commandsDropped(const std::vector<kro::DroppedChange>& dropped);
 
   private:
     ChangeSet changes_;

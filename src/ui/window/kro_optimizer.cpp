@@ -1,6 +1,7 @@
 #include "kro_optimizer.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -9,7 +10,10 @@
 #include <QWheelEvent>
 
 #include "action_bar.h"
+#include "action_texts.h"
 #include "content_area.h"
+#include "dialogs.h"
+#include "flat_button.h"
 #include "frame_clock.h"
 #include "frame_maths.h"
 #include "pages.h"
@@ -159,6 +163,38 @@ void KROOptimizer::setup_global_drag() {
 }
 
 void KROOptimizer::safe_close() {
+    if (!_running) return;
+    const std::size_t waiting = model_.queue_counts().waiting;
+    if (waiting == 0) {
+        shut_down();
+        return;
+    }
+    if (close_box_ != nullptr) {
+        close_box_->raise();
+        close_box_->activateWindow();
+        return;
+    }
+    auto* box = new ConfirmBox(this, Operation::apply, close_texts(waiting, model_.lang()));
+    box->setObjectName("close_box");
+    connect(box->yes_button(), &QPushButton::clicked, this, [this, box] {
+        box->close();
+        shut_down();
+    });
+    close_box_ = box;
+    box->show();
+}
+
+void KROOptimizer::closeEvent(QCloseEvent* event) {
+    if (_running) {
+        event->ignore();
+        safe_close();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void KROOptimizer::shut_down() {
+    model_.stop_commands();
     _running = false;
     title_bar_->stop();
     sidebar_->stop();

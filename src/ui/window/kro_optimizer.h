@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -32,8 +33,10 @@ class TitleBar;
 // Timeline, on the window's frame clock: the constructor builds everything
 // and starts the title and the clock; at 100 ms apply_rounded_corners, at
 // 200 ms setup_global_drag (drag from anywhere, and the particles).
-// safe_close stops what runs while the window runs and destroys the window
-// 100 ms later.
+// safe_close first asks, in the window's language, while commands still
+// wait to start (they will not, and running ones go on); then it stops the
+// queue and what runs while the window runs, and destroys the window 100 ms
+// later. Nothing here waits for a command.
 class KROOptimizer : public QWidget {
     Q_OBJECT
   public:
@@ -108,8 +111,12 @@ class KROOptimizer : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Alt+F4 and the system's close go the way of the close button.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
+    // What safe_close does once nothing (or the user) holds it back.
+    void shut_down();
     void create_ui();
     void open_link(const QUrl& url);
     // Drag handlers: a press remembers the pointer; motion moves the window
@@ -119,6 +126,7 @@ class KROOptimizer : public QWidget {
     void end_drag();
 
     FrameClock* clock_;  // first child: everything below runs on it
+    QPointer<QWidget> close_box_;
     UiModel model_;
     bool _running = true;
     int _drag_x = 0;
