@@ -6,6 +6,7 @@
 
 #include "change_set.h"
 #include "command_runner.h"
+#include "rights.h"
 #include "tweak_action.h"
 
 namespace kro::ui {
@@ -45,6 +46,11 @@ class UiModel final : public QObject {
     void apply(OperationReport report = {}, FailureReport each_failure = {});
     void undo(OperationReport report = {}, FailureReport each_failure = {});
 
+    // Whether the process may change the system, and whose settings it
+    // changes; nothing to say until set.
+    [[nodiscard]] const kro::platform::RightsFacts& rights() const { return rights_; }
+    void set_rights(const kro::platform::RightsFacts& facts);
+
     // Read-only view for tests and the failure box.
     [[nodiscard]] const ChangeSet& changes() const { return changes_; }
 
@@ -53,10 +59,12 @@ class UiModel final : public QObject {
     // Undo-all switched cards off: whatever shows them must be drawn again.
     void statesReset();
     void languageChanged(kro::ui::Language language);
+    void rightsChanged();
 
   private:
     ChangeSet changes_;
     Language language_ = Language::tr;
+    kro::platform::RightsFacts rights_;
 };
 
 }  // namespace kro::ui

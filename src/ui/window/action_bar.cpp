@@ -11,6 +11,7 @@
 #include "flat_button.h"
 #include "fonts.h"
 #include "palette.h"
+#include "rights_texts.h"
 #include "surface.h"
 #include "ui_model.h"
 
@@ -84,7 +85,9 @@ void ActionBar::confirm(Operation op) {
     if (n == 0) return;
     // Both boxes of one Apply or Undo speak the language of the moment it opened.
     const Language lang = model_.language();
-    auto* box = new ConfirmBox(main_window_, op, confirm_texts(op, n, lang_code(lang)));
+    ConfirmTexts texts = confirm_texts(op, n, lang_code(lang));
+    texts.notice = confirm_notice(model_.rights(), lang_code(lang));
+    auto* box = new ConfirmBox(main_window_, op, texts);
     connect(box->yes_button(), &QPushButton::clicked, this,
             [this, op, box, lang] { carry_out(op, box, lang); });
     box->show();
