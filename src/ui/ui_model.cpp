@@ -14,6 +14,12 @@ void UiModel::toggle_language() {
     set_language(language_ == Language::tr ? Language::en : Language::tr);
 }
 
+void UiModel::set_rights(const kro::platform::RightsFacts& facts) {
+    if (facts == rights_) return;
+    rights_ = facts;
+    emit rightsChanged();
+}
+
 void UiModel::switch_card(ActionRef command, const std::string& title, bool on) {
     changes_.remember(cmd_key(command, title), on);
     if (on) {

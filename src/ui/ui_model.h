@@ -8,6 +8,7 @@
 #include "change_set.h"
 #include "command_runner.h"
 #include "execution_queue.h"
+#include "rights.h"
 #include "tweak_action.h"
 
 namespace kro::ui {
@@ -60,6 +61,11 @@ class UiModel final : public QObject {
     // on. Tells commandsDropped which changes never had their command started.
     void stop_commands();
 
+    // Whether the process may change the system, and whose settings it
+    // changes; nothing to say until set.
+    [[nodiscard]] const kro::platform::RightsFacts& rights() const { return rights_; }
+    void set_rights(const kro::platform::RightsFacts& facts);
+
     // Read-only view for tests and the failure box.
     [[nodiscard]] const ChangeSet& changes() const { return changes_; }
 
@@ -70,10 +76,12 @@ class UiModel final : public QObject {
     void languageChanged(kro::ui::Language language);
     // Changes whose commands were still waiting when the queue stopped.
     void commandsDropped(const std::vector<kro::DroppedChange>& dropped);
+    void rightsChanged();
 
   private:
     ChangeSet changes_;
     Language language_ = Language::tr;
+    kro::platform::RightsFacts rights_;
 };
 
 }  // namespace kro::ui

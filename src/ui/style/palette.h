@@ -49,6 +49,12 @@ inline constexpr Rgb CLOCK_TEXT{0x2e, 0x2e, 0x38};
 inline constexpr Rgb UNDO_HOVER{0xd0, 0x1f, 0x68};
 inline constexpr Rgb UNDO_PRESSED{0xa0, 0x15, 0x48};
 inline constexpr Rgb DISABLED_BUTTON{0x2a, 0x2a, 0x35};
+// The strip that warns about missing rights or another account: a dark plum
+// band under a pink line, its text a light pink that reads at about 10:1 on it
+// (and on BG, where the confirmation boxes repeat the warning).
+inline constexpr Rgb NOTICE_BG{0x1a, 0x0d, 0x14};
+inline constexpr Rgb NOTICE_LINE = PINK;
+inline constexpr Rgb NOTICE_TEXT{0xf2, 0xa7, 0xc0};
 inline constexpr Rgb TRACK_OFF_INNER{0x11, 0x11, 0x16};  // toggle track when off
 inline constexpr Rgb KNOB_HIGHLIGHT{0xf0, 0xf0, 0xf0};
 inline constexpr Rgb CARD_BORDER_HOVER{0x22, 0x22, 0x26};

@@ -13,6 +13,7 @@
 #include "fonts.h"
 #include "palette.h"
 #include "qt_text.h"
+#include "rights_texts.h"
 #include "surface.h"
 #include "ui_model.h"
 
@@ -107,7 +108,9 @@ void ActionBar::confirm(Operation op) {
     if (n == 0) return;
     // Both boxes of one Apply or Undo speak the language of the moment it opened.
     const Language lang = model_.language();
-    auto* box = new ConfirmBox(main_window_, op, confirm_texts(op, n, lang_code(lang)));
+    ConfirmTexts texts = confirm_texts(op, n, lang_code(lang));
+    texts.notice = confirm_notice(model_.rights(), lang_code(lang));
+    auto* box = new ConfirmBox(main_window_, op, texts);
     confirm_box_ = box;
     connect(box->yes_button(), &QPushButton::clicked, this,
             [this, op, box, lang] { carry_out(op, box, lang); });

@@ -42,7 +42,6 @@ ConfirmBox::ConfirmBox(QWidget* main_window, Operation op, const ConfirmTexts& t
     : QDialog(main_window) {
     setObjectName("confirm_box");
     prepare(this, texts.window_title);
-    setFixedSize(WIDTH, HEIGHT);
     setWindowModality(Qt::ApplicationModal);
 
     auto* column = new QVBoxLayout(this);
@@ -51,7 +50,24 @@ ConfirmBox::ConfirmBox(QWidget* main_window, Operation op, const ConfirmTexts& t
     column->addSpacing(20);
     column->addWidget(label(this, QString::fromStdString(texts.heading), ui_font(14, true), TEXT));
     column->addSpacing(20 + 10);
-    column->addWidget(label(this, QString::fromStdString(texts.message), ui_font(10), TEXT_MUTED));
+    const QString message = QString::fromStdString(texts.message);
+    int grown = 0;
+    if (texts.notice.empty()) {
+        column->addWidget(label(this, message, ui_font(10), TEXT_MUTED));
+    } else {
+        // The warning goes between the count and the question, wrapped to the
+        // box's width; the box grows by its height.
+        const qsizetype question = message.lastIndexOf(QLatin1Char('\n'));
+        column->addWidget(label(this, message.left(question), ui_font(10), TEXT_MUTED));
+        auto* notice = label(this, QString::fromStdString(texts.notice), ui_font(10), NOTICE_TEXT);
+        notice->setObjectName("notice_line");
+        notice->setWordWrap(true);
+        notice->setContentsMargins(NOTICE_MARGIN, NOTICE_SPACE, NOTICE_MARGIN, NOTICE_SPACE);
+        column->addWidget(notice);
+        column->addWidget(label(this, message.mid(question + 1), ui_font(10), TEXT_MUTED));
+        grown = notice->heightForWidth(WIDTH);
+    }
+    setFixedSize(WIDTH, HEIGHT + grown);
     column->addSpacing(10 + 20);
 
     // Undo swaps the colours: its Yes is the pink one.

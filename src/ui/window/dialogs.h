@@ -20,7 +20,9 @@ class ConfirmBox final : public QDialog {
 
   public:
     static constexpr int WIDTH = 400;
-    static constexpr int HEIGHT = 250;
+    static constexpr int HEIGHT = 250;        // taller by the rights warning, when it has one
+    static constexpr int NOTICE_MARGIN = 20;  // left and right of the warning
+    static constexpr int NOTICE_SPACE = 4;    // above and below it
 
     ConfirmBox(QWidget* main_window, Operation op, const ConfirmTexts& texts);
 

@@ -10,10 +10,10 @@ QRect window_geometry(QSize screen) {
     return {(screen.width() - w) / 2, (screen.height() - h) / 2, w, h};
 }
 
-QRect window_geometry(QSize screen, QRect available, int needed_height) {
+QRect window_geometry(QSize screen, QRect available, int needed_height, int extra_height) {
     QRect r = window_geometry(screen);
-    if (r.height() >= needed_height) return r;
-    const int h = std::min(needed_height, available.height());
+    if (extra_height == 0 && r.height() >= needed_height) return r;
+    const int h = std::min(std::max(needed_height, r.height() + extra_height), available.height());
     r.setHeight(h);
     r.moveTop(available.top() + (available.height() - h) / 2);
     return r;

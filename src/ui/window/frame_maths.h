@@ -18,7 +18,11 @@ namespace kro::ui {
 // tall, but no taller than the screen's `available` area (the taskbar left
 // out), and centred vertically in that area. The width and x stay as above.
 // 1366 × 768 with a 40-px taskbar and 576 needed → 751 × 576 at (307, 76).
-[[nodiscard]] QRect window_geometry(QSize screen, QRect available, int needed_height);
+// `extra_height` (a notice band in the content column) is added to the 65 %
+// first, so the content keeps its room; the taller window is then placed the
+// same way, within the available area.
+[[nodiscard]] QRect window_geometry(QSize screen, QRect available, int needed_height,
+                                    int extra_height = 0);
 
 // "HH:MM", 24-hour, two digits each: 21:05.
 [[nodiscard]] QString clock_text(QTime t);

@@ -16,6 +16,7 @@
 #include "flat_button.h"
 #include "frame_clock.h"
 #include "frame_maths.h"
+#include "notice_strip.h"
 #include "pages.h"
 #include "palette.h"
 #include "particle_layer.h"
@@ -76,18 +77,19 @@ KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen,
       model_(runner),
       open_link_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     setWindowTitle(QStringLiteral("KRO OPTIMIZER"));
-    const QSize screen_size = screen.value_or(primary_screen_size());
-    setGeometry(window_geometry(screen_size));
+    screen_size_ = screen.value_or(primary_screen_size());
+    available_ = available.value_or(screen ? QRect(QPoint(0, 0), screen_size_)
+                                           : primary_available_area(screen_size_));
+    setGeometry(window_geometry(screen_size_));
     fill_background(this, BG);
     setCursor(Qt::PointingHandCursor);
+    model_.set_rights(kro::platform::read_rights_facts());
 
     create_ui();
-    // Every menu entry must stay reachable: a screen too low for the menu at
-    // 65 % of its height gets a taller window.
-    const QRect area = available.value_or(screen ? QRect(QPoint(0, 0), screen_size)
-                                                 : primary_available_area(screen_size));
-    setGeometry(
-        window_geometry(screen_size, area, TitleBar::HEIGHT + 1 + sidebar_->top_group_height()));
+    if (kro::platform::can_restart_elevated()) {
+        set_restarter([] { return kro::platform::restart_elevated(); });
+    }
+    place_window();
 
     // A language switch in its order: the title bar relabels its button (it
     // connected while it was built), then the menu, the counter and the page.
@@ -95,6 +97,9 @@ KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen,
     connect(&model_, &UiModel::languageChanged, action_bar_, &ActionBar::update_button_states);
     connect(&model_, &UiModel::languageChanged, this, &KROOptimizer::show_current_page);
     connect(&model_, &UiModel::statesReset, this, &KROOptimizer::show_current_page);
+    connect(&model_, &UiModel::rightsChanged, this, &KROOptimizer::place_window);
+    // The new program is up: this one goes, as by its close button.
+    connect(notice_, &NoticeStrip::restartStarted, this, &KROOptimizer::safe_close);
 
     // The wheel is application-wide from the start; dragging from anywhere
     // only once setup_global_drag has run.
@@ -143,11 +148,30 @@ void KROOptimizer::create_ui() {
 
     content_ = new ContentArea(content);
     right->addWidget(content_, 1);
+    notice_ = new NoticeStrip(content, model_);
+    right->addWidget(notice_);
     action_bar_ = new ActionBar(content, this, model_);
     right->addWidget(action_bar_);
     right->addWidget(hline(content));
 
     show_actual();
+}
+
+void KROOptimizer::place_window() {
+    // Every menu entry must stay reachable: a screen too low for the menu at
+    // 65 % of its height gets a taller window. The notice takes its height
+    // from the window, not from the content above it.
+    const int notice = notice_->has_notice() ? NoticeStrip::HEIGHT : 0;
+    setGeometry(window_geometry(screen_size_, available_,
+                                TitleBar::HEIGHT + 1 + sidebar_->top_group_height(), notice));
+}
+
+void KROOptimizer::set_rights(const kro::platform::RightsFacts& facts) {
+    model_.set_rights(facts);
+}
+
+void KROOptimizer::set_restarter(std::function<bool()> restarter) {
+    notice_->set_restarter(std::move(restarter));
 }
 
 void KROOptimizer::apply_rounded_corners() {

@@ -10,6 +10,7 @@
 
 #include "catalogue.h"
 #include "command_runner.h"
+#include "rights.h"
 #include "sysinfo_page.h"
 #include "ui_model.h"
 
@@ -18,6 +19,7 @@ namespace kro::ui {
 class ActionBar;
 class ContentArea;
 class FrameClock;
+class NoticeStrip;
 class ParticleLayer;
 class Sidebar;
 class TitleBar;
@@ -28,7 +30,8 @@ class TitleBar;
 // Layout (top to bottom): the title bar (56 px), a 1-px ACCENT_DIM line, then
 // the content frame: the sidebar (220 px, full height) and a 1-px ACCENT_DIM
 // line at the left; at the right the scrollable content area (all remaining
-// height), the bottom bar (70 px) and a 1-px ACCENT_DIM line.
+// height), the rights notice (30 px, only when there is one), the bottom bar
+// (70 px) and a 1-px ACCENT_DIM line.
 //
 // Timeline, on the window's frame clock: the constructor builds everything
 // and starts the title and the clock; at 100 ms apply_rounded_corners, at
@@ -47,7 +50,8 @@ class KROOptimizer : public QWidget {
     // `screen` is the screen the window is sized and centred from, and
     // `available` the part of it outside the taskbar; by default the primary
     // screen's. The window is 55 % x 65 % of the screen, or taller when the
-    // menu would not fit.
+    // menu would not fit; the rights notice, when shown, adds its own height.
+    // The rights are the process's own until replaced (set_rights).
     explicit KROOptimizer(CommandRunner& runner, std::optional<QSize> screen = std::nullopt,
                           std::optional<QRect> available = std::nullopt);
     ~KROOptimizer() override;
@@ -95,6 +99,7 @@ class KROOptimizer : public QWidget {
     [[nodiscard]] Sidebar* sidebar() const { return sidebar_; }
     [[nodiscard]] ContentArea* content() const { return content_; }
     [[nodiscard]] ActionBar* action_bar() const { return action_bar_; }
+    [[nodiscard]] NoticeStrip* notice_strip() const { return notice_; }
     [[nodiscard]] ParticleLayer* particles() const { return particles_; }
     [[nodiscard]] std::optional<Page> current_page() const { return current_page_; }
 
@@ -109,6 +114,14 @@ class KROOptimizer : public QWidget {
         open_link_ = std::move(opener);
     }
 
+    // What the process may change and for whom: the notice above the bottom
+    // bar and the confirmation boxes say it. The window's height follows.
+    void set_rights(const kro::platform::RightsFacts& facts);
+    // How the notice's link starts the program again elevated (blocking, on
+    // a worker thread; true once it started): the elevation prompt where
+    // there is one. Empty: no link.
+    void set_restarter(std::function<bool()> restarter);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Alt+F4 and the system's close go the way of the close button.
@@ -118,6 +131,8 @@ class KROOptimizer : public QWidget {
     // What safe_close does once nothing (or the user) holds it back.
     void shut_down();
     void create_ui();
+    // Sizes and places the window by the screen it was given.
+    void place_window();
     void open_link(const QUrl& url);
     // Drag handlers: a press remembers the pointer; motion moves the window
     // by the pointer's displacement, but only after an accepted press.
@@ -136,11 +151,14 @@ class KROOptimizer : public QWidget {
     std::optional<Page> current_page_;
     std::function<void(const QUrl&)> open_link_;
     FactsSource facts_source_ = system_facts_source(false);
+    QSize screen_size_;
+    QRect available_;
 
     TitleBar* title_bar_ = nullptr;
     Sidebar* sidebar_ = nullptr;
     ContentArea* content_ = nullptr;
     ActionBar* action_bar_ = nullptr;
+    NoticeStrip* notice_ = nullptr;
     ParticleLayer* particles_ = nullptr;
 };
 
