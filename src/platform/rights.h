@@ -28,7 +28,8 @@ struct RightsFacts {
 [[nodiscard]] bool same_account(std::string_view a, std::string_view b);
 
 // The process runs as another account than the one signed in to the
-// session. An account that could not be read counts as the same.
+// session. An account that could not be read counts as the same; where only
+// one of them carries a domain, the user names alone are compared.
 [[nodiscard]] bool runs_as_other_account(const RightsFacts& facts);
 
 // Whether this platform can start the program again with administrator

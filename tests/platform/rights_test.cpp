@@ -38,6 +38,9 @@ TEST(Rights, AnotherAccountNeedsBothAccountsKnownAndDifferent) {
         {{false, R"(PC\Admin)", R"(PC\ayse)"}, true},  // elevation has nothing to do with it
         {{true, "", R"(PC\ayse)"}, false},             // unknown: no warning
         {{true, R"(PC\Admin)", ""}, false},
+        {{true, R"(PC\Admin)", "admin"}, false},  // a side without its domain: users only
+        {{true, "ayse", R"(PC\Admin)"}, true},
+        {{true, R"(PC\Admin)", R"(OFFICE\Admin)"}, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(runs_as_other_account(c.facts), c.other)

@@ -14,11 +14,11 @@ struct ConfirmTexts {
     std::string window_title;
     std::string heading;
     std::string message;  // two lines
-    // A warning about the process's rights, shown before the question; empty
-    // when there is none.
-    std::string notice;
     std::string yes;
     std::string no;
+    // A warning about the process's rights, shown before the question; empty
+    // when there is none.
+    std::string notice{};
 };
 
 struct ResultTexts {
