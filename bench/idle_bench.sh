@@ -55,7 +55,7 @@ range() {
     if (lo == hi) print lo; else print lo "–" hi }'
 }
 
-vis=() vis_wake=() vis_x=() hid=() hid_wake=() back=() tk=() tk_wake=() tk_x=() ratio=() rss=()
+vis=() vis_wake=() ratio_x=() vis_x=() hid=() hid_wake=() back=() tk=() tk_wake=() tk_x=() ratio=() rss=()
 for ((r = 1; r <= repeats; r++)); do
   "$program" >/dev/null 2>&1 &
   pid=$!
@@ -86,13 +86,15 @@ for ((r = 1; r <= repeats; r++)); do
   tk+=("$cpu") tk_wake+=("$wake") tk_x+=("$x")
   kill "$tk_pid" 2>/dev/null || true
   wait "$tk_pid" 2>/dev/null || true
-  ratio+=("$(awk -v p="${vis[-1]}" -v t="$cpu" 'BEGIN { printf "%.3f", t > 0 ? p / t : 0 }')")
+  ratio+=("$(awk -v p="${vis[-1]}" -v t="$cpu" 'BEGIN { printf "%.3f", (t > 0 ? p / t : 0) }')")
+  ratio_x+=("$(awk -v p="${vis[-1]}" -v px="${vis_x[-1]}" -v t="$cpu" -v tx="$x" \
+    'BEGIN { printf "%.3f", (t + tx > 0 ? (p + px) / (t + tx) : 0) }')")
 done
 
 echo "idle, ${seconds} s a figure, ${repeats} runs alternating with the Tk reference (ranges over the runs):"
 echo "  visible, Home:  program $(range "${vis[@]}") % of a core, $(range "${vis_wake[@]}") wake-ups/s; X server $(range "${vis_x[@]}") %"
 echo "  Tk reference:   wish $(range "${tk[@]}") % of a core, $(range "${tk_wake[@]}") wake-ups/s; X server $(range "${tk_x[@]}") %"
-echo "  ratio program/Tk (same run): $(range "${ratio[@]}")  (goal: at most 0.11)"
+echo "  ratio program/Tk (same run): $(range "${ratio[@]}")  (goal: at most 0.11); with each one's X server share: $(range "${ratio_x[@]}")"
 echo "  hidden (unmapped): $(range "${hid[@]}") % of a core, $(range "${hid_wake[@]}") wake-ups/s  (goals: 0.2 %, 1/s)"
 echo "  mapped again:      $(range "${back[@]}") % of a core"
 echo "  peak RSS: $(range "${rss[@]}") MiB  (goal: at most 40)"
