@@ -21,9 +21,9 @@ source "$(dirname "$0")/../tests/windows/app_driver.sh"
 
 # "NS RUNS" of a process: time on a core and times scheduled, all its threads.
 sched() {
-  local pid=$1 ns=0 runs=0 a b c f
+  local pid=$1 ns=0 runs=0 a c f
   for f in /proc/"$pid"/task/*/schedstat; do
-    read -r a b c <"$f" 2>/dev/null || continue
+    read -r a _ c <"$f" 2>/dev/null || continue
     ns=$((ns + a))
     runs=$((runs + c))
   done
