@@ -344,11 +344,12 @@ int run_parent(const char* self, int runs) {
         s["main_build"].mean(), s["main_build"].max(), s["to_paint"].mean());
     std::printf(
         "  loading screen animating (%d-%d ms after start): CPU %.2f %% of one core (max %.2f), "
-        "%.1f repaints/s (max %.1f; one frame at most every %lld ms), canvas paints %.1f/s, "
+        "%.1f repaints/s (max %.1f; one frame at most every %lld ms, the ring's period), canvas "
+        "paints %.1f/s, "
         "longest stall %.2f ms wall (worst %.2f, its CPU at most %.2f ms)\n",
         ANIMATE_FROM_MS, ANIMATE_TO_MS, s["cpu"].mean(), s["cpu"].max(), s["repaints"].mean(),
-        s["repaints"].max(), static_cast<long long>(kro::ui::FrameClock::FRAME_MS),
-        s["canvas"].mean(), s["stall"].mean(), s["stall"].max(), worst_stall_cpu);
+        s["repaints"].max(), static_cast<long long>(kro::app::RING_INTERVAL_MS), s["canvas"].mean(),
+        s["stall"].mean(), s["stall"].max(), worst_stall_cpu);
     return 0;
 }
 

@@ -4,10 +4,13 @@
 // causes, and the longest single event dispatch (an event-loop stall).
 //
 // Usage: window_bench [seconds=10] [--screenshot file.png] [--no-page] [--extra N]
-//                    [--no-particles]
+//                    [--no-particles] [--probe]
 // --no-page clears the content area, leaving the frame's own loops alone;
 // --extra N adds N more animated page titles, to see how the cost grows;
-// --no-particles hides the particle layer, to tell its share.
+// --no-particles hides the particle layer, to tell its share;
+// --probe runs a 1-ms timer beside the window and prints how late it ever
+// fired: the worst stall the idle window causes (the probe's own wake-ups
+// make the CPU figures of such a run meaningless).
 // Run it on a display (xvfb-run -a -s "-screen 0 1920x1080x24" window_bench).
 #include <sys/resource.h>
 #include <time.h>
@@ -54,11 +57,12 @@ long peak_rss_kib() {
 
 struct LoopStats {
     long long ticks = 0;
-    double span_ms = 0;       // summed over instances: first to last tick
-    long long intervals = 0;  // summed over instances: ticks after the first
-    int delay_ms = 0;         // the period the animation asks for
-    double lateness_ms = 0;   // summed: how long after its due time a tick ran
-    double asked_ms = 0;      // summed: the delays the intervals were asked to be
+    double span_ms = 0;        // summed over instances: first to last tick
+    long long intervals = 0;   // summed over instances: ticks after the first
+    int delay_ms = 0;          // the period the animation asks for
+    double lateness_ms = 0;    // summed: how long after its due time a tick ran
+    double asked_ms = 0;       // summed: the delays the intervals were asked to be
+    double worst_late_ms = 0;  // the latest any tick ran after its due time
 };
 
 struct PaintStats {
@@ -150,6 +154,7 @@ class TimedApp final : public QApplication {
         ++s.ticks;
         s.delay_ms = a.last_delay();
         s.lateness_ms += static_cast<double>(ran - due);
+        s.worst_late_ms = std::max(s.worst_late_ms, static_cast<double>(ran - due));
         if (i.first < 0) i.first = due;
         // A gap far longer than asked is a new animation at a reused address.
         if (i.last >= 0 && due - i.last <= 4 * std::max(a.last_delay(), 1)) {
@@ -185,11 +190,14 @@ int main(int argc, char** argv) {
     bool page = true;
     int extra = 0;
     bool particles = true;
+    bool probe = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             screenshot = argv[++i];
         } else if (std::strcmp(argv[i], "--no-page") == 0) {
             page = false;
+        } else if (std::strcmp(argv[i], "--probe") == 0) {
+            probe = true;
         } else if (std::strcmp(argv[i], "--no-particles") == 0) {
             particles = false;
         } else if (std::strcmp(argv[i], "--extra") == 0 && i + 1 < argc) {
@@ -215,6 +223,23 @@ int main(int argc, char** argv) {
     }
     window->show();
 
+    // The probe: a 1-ms timer whose every firing after the first is measured.
+    QTimer probe_timer;
+    QElapsedTimer probe_clock;
+    qint64 probe_last_ns = -1;
+    qint64 probe_worst_ns = 0;
+    long long probe_fires = 0;
+    probe_timer.setTimerType(Qt::PreciseTimer);
+    probe_timer.setInterval(1);
+    QObject::connect(&probe_timer, &QTimer::timeout, &app, [&] {
+        if (!app.recording) return;
+        const qint64 at = probe_clock.nsecsElapsed();
+        if (probe_last_ns >= 0)
+            probe_worst_ns = std::max(probe_worst_ns, at - probe_last_ns - 1'000'000);
+        probe_last_ns = at;
+        ++probe_fires;
+    });
+
     // Warm up past the 200-ms start of the particles, then measure.
     constexpr int warm_up_ms = 1500;
     double cpu0 = 0;
@@ -226,6 +251,10 @@ int main(int argc, char** argv) {
         x0 = x_server_cpu_seconds();
         app.clock.start();
         app.recording = true;
+        if (probe) {
+            probe_clock.start();
+            probe_timer.start();
+        }
     });
     QTimer::singleShot(warm_up_ms + static_cast<int>(seconds * 1000), &app, [&] {
         app.recording = false;
@@ -255,17 +284,23 @@ int main(int argc, char** argv) {
         "%lld dispatches over 4 ms\n",
         static_cast<double>(app.longest_ns) / 1e6, static_cast<double>(app.longest_cpu_ns) / 1e6,
         static_cast<int>(app.longest_type), app.over_4ms);
-    std::printf("  %-18s %8s %10s %10s %9s %12s\n", "animation", "ticks", "rate/s", "nominal/s",
-                "deviation", "mean late");
+    if (probe) {
+        std::printf(
+            "  1-ms probe timer: %lld firings, worst lateness %.2f ms (goal: no stall over 16 "
+            "ms)\n",
+            probe_fires, static_cast<double>(probe_worst_ns) / 1e6);
+    }
+    std::printf("  %-18s %8s %10s %10s %9s %12s %12s\n", "animation", "ticks", "rate/s",
+                "nominal/s", "deviation", "mean late", "worst late");
     for (const auto& [name, s] : app.loops) {
         // Animations whose delay varies (the meters) are held to what they asked.
         const double nominal =
             s.asked_ms > 0 ? 1000.0 * static_cast<double>(s.intervals) / s.asked_ms : 0;
         const double rate =
             s.span_ms > 0 ? 1000.0 * static_cast<double>(s.intervals) / s.span_ms : 0;
-        std::printf("  %-18s %8lld %10.2f %10.2f %8.2f%% %9.2f ms\n", name.c_str(), s.ticks, rate,
-                    nominal, 100.0 * (rate - nominal) / nominal,
-                    s.lateness_ms / static_cast<double>(s.ticks));
+        std::printf("  %-18s %8lld %10.2f %10.2f %8.2f%% %9.2f ms %9.0f ms\n", name.c_str(),
+                    s.ticks, rate, nominal, 100.0 * (rate - nominal) / nominal,
+                    s.lateness_ms / static_cast<double>(s.ticks), s.worst_late_ms);
     }
     std::printf(
         "  window repaints (UpdateRequest: paint + flush): %lld, mean %.3f ms\n", app.updates.count,

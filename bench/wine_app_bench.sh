@@ -3,7 +3,8 @@
 # same display: the executable's size, the time from starting it to its main
 # window being shown, and the idle main window's CPU share over 10 s (the
 # Wine prefix's processes plus the X server; natively the program plus the X
-# server). Prints figures and asserts nothing.
+# server), visible and then with the window unmapped (as when minimised; the
+# display runs no window manager). Prints figures and asserts nothing.
 # Usage: wine_app_bench.sh KROOptimizer.exe [native kro_optimizer] [runs]
 # Needs DISPLAY, WINEPREFIX with a running server (scripts/bench sets them up)
 # and the X server's process id in KRO_XVFB_PID.
@@ -43,18 +44,18 @@ prefix_pids() {
 }
 
 percent() {  # TICKS SECONDS → share of one core
-  awk -v t="$1" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.1f %%", 100 * t / hz / s }'
+  awk -v t="$1" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.2f %%", 100 * t / hz / s }'
 }
 
 # run_once LABEL COMMAND...: starts the program, times its main window, then
 # measures it idle; sets START_MS and prints the CPU line on the last run.
 run_once() {
-  local label=$1 pid started shown group x0 x1 g0 g1 p0 p1 others
+  local label=$1 pid started shown group x0 x1 g0 g1 p0 p1 others wid
   shift
   started=$(drv_now_ms)
   "$@" >/dev/null 2>&1 &
   pid=$!
-  drv_wait_window "KRO OPTIMIZER" 180 >/dev/null || {
+  wid=$(drv_wait_window "KRO OPTIMIZER" 180) || {
     kill "$pid" 2>/dev/null
     echo "$label: the main window never showed" >&2
     return 1
@@ -77,6 +78,17 @@ run_once() {
       IDLE_LINE+=", the rest of Wine (server, services) $(percent "$others" "$idle_seconds")"
     fi
     IDLE_LINE+=", the X server $(percent $((x1 - x0)) "$idle_seconds")"
+    xdotool windowunmap "$wid" 2>/dev/null || true
+    sleep 1
+    x0=$(cpu_ticks "$KRO_XVFB_PID")
+    g0=$(cpu_ticks "${group[@]}")
+    p0=$(cpu_ticks "$pid")
+    sleep "$idle_seconds"
+    x1=$(cpu_ticks "$KRO_XVFB_PID")
+    g1=$(cpu_ticks "${group[@]}")
+    p1=$(cpu_ticks "$pid")
+    HIDDEN_LINE="$(percent $((g1 - g0 + x1 - x0)) "$idle_seconds") of one core: the program $(percent $((p1 - p0)) "$idle_seconds")"
+    HIDDEN_LINE+=", the X server $(percent $((x1 - x0)) "$idle_seconds")"
   fi
   # Ended from outside: the figures are taken, nothing more is checked here.
   kill "$pid" 2>/dev/null || true
@@ -97,6 +109,7 @@ bench_program() {  # LABEL COMMAND...
     "$(printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')" \
     "${times[*]}"
   printf '%-7s idle main window, CPU over %d s: %s\n' "$label" "$idle_seconds" "$IDLE_LINE"
+  printf '%-7s the same window unmapped, CPU over %d s: %s\n' "$label" "$idle_seconds" "$HIDDEN_LINE"
 }
 
 bytes=$(stat -c %s "$exe")

@@ -34,6 +34,12 @@ LoadingScreen::LoadingScreen(OpenMainApp open_main_app, Options options)
     cv_ = new LoadingCanvas(this);
     show();
 
+    // The bar and the fades carry the schedule to the hand-over: they run on
+    // while the window cannot be seen, so hiding it delays nothing.
+    bar_loop_.set_keeps_schedule(true);
+    fade_in_.set_keeps_schedule(true);
+    fade_out_.set_keeps_schedule(true);
+
     // Time 0 of the schedule.
     ui::FrameClock& clock = ui::FrameClock::of(this);
     clock.after(CORNERS_DELAY_MS, this, [this] { apply_rounded_corners(); });

@@ -13,17 +13,36 @@ Animation::~Animation() {
 }
 
 FrameClock* Animation::clock() {
-    if (clock_ == nullptr && !clock_gone_ && owner_ != nullptr) {
+    if (clock_gone_ || owner_ == nullptr) return clock_;
+    if (clock_ == nullptr) {
         clock_ = &FrameClock::of(owner_);
         clock_->add(this);
+    } else {
+        rebind();
     }
     return clock_;
+}
+
+bool Animation::rebind() {
+    if (clock_ == nullptr || owner_ == nullptr || owner_->window() == clock_->window_) return false;
+    FrameClock* old = clock_;
+    FrameClock& home = FrameClock::of(owner_);
+    // The two clocks count from different moments: keep the distance to the
+    // next step.
+    const FrameClock::Ms ahead = due_ - old->now_for(*this);
+    old->remove(this);
+    old->schedule();
+    clock_ = &home;
+    home.add(this);
+    due_ = home.now_for(*this) + ahead;
+    home.schedule();
+    return true;
 }
 
 void Animation::start(int first_delay_ms) {
     FrameClock* c = clock();
     if (retired_ || c == nullptr) return;
-    const FrameClock::Ms now = c->now();
+    const FrameClock::Ms now = c->now_for(*this);
     armed_ = false;
     ++generation_;
     if (first_delay_ms <= 0) {
@@ -44,7 +63,7 @@ void Animation::stop() {
 
 bool Animation::fire() {
     if (!armed_ || clock_ == nullptr) return false;
-    if (run_tick(clock_->now())) clock_->schedule();
+    if (run_tick(clock_->now_for(*this))) clock_->schedule();
     return true;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <optional>
 
 #include "frame_clock.h"
-
-class QWidget;
 
 namespace kro::ui {
 
@@ -13,7 +13,8 @@ namespace kro::ui {
 // next tick in milliseconds, or std::nullopt to end. A tick that throws ends
 // it silently. It is a plain member of the widget it draws and runs on the
 // frame clock of that widget's window, so it dies with the widget and never
-// ticks for a destroyed one.
+// ticks for a destroyed one. A widget moved into another window takes its
+// animations to that window's clock.
 //
 //     Animation loop_{this, [this]() -> std::optional<int> {
 //         advance(); update();
@@ -41,6 +42,13 @@ class Animation {
     // does nothing, when nothing is armed.
     bool fire();
 
+    // A step of a fixed schedule (a progress that ends in a hand-over): it
+    // runs on while the clock is paused, as a one-shot would.
+    void set_keeps_schedule(bool keeps) { keeps_schedule_ = keeps; }
+    // A refresh shows the present state (a clock, a meter): after a pause it
+    // runs at once instead of resuming its phase.
+    void set_refresh(bool refresh) { refresh_ = refresh; }
+
     // The delay the last tick asked for (0 before the first tick).
     [[nodiscard]] int last_delay() const { return last_delay_; }
     [[nodiscard]] long long tick_count() const { return ticks_; }
@@ -51,18 +59,25 @@ class Animation {
   private:
     friend class FrameClock;
 
-    // Binds to the window's clock on first use; null once that clock is gone.
+    // Binds to the clock of the owner's window on first use and again when
+    // the owner has moved to another window; null once the owner or, with it,
+    // its clock is gone.
     FrameClock* clock();
+    // Moves to the clock of the owner's window when that is not the clock
+    // this animation is on; true when it moved.
+    bool rebind();
     // Runs the tick once; false when the animation was destroyed by it.
     bool run_tick(FrameClock::Ms base);
 
-    QWidget* owner_;
+    QPointer<QWidget> owner_;
     Tick tick_;
     const char* name_;
     FrameClock* clock_ = nullptr;
     bool clock_gone_ = false;
     bool armed_ = false;
     bool retired_ = false;
+    bool keeps_schedule_ = false;
+    bool refresh_ = false;
     FrameClock::Ms due_ = 0;
     int last_delay_ = 0;
     long long ticks_ = 0;

@@ -1,23 +1,81 @@
 #include "frame_clock.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QTimerEvent>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 
 #include "animation.h"
+#include "session_lock.h"
 
 namespace kro::ui {
+namespace {
 
-FrameClock::FrameClock(QWidget* window) : QObject(window), manual_(manual_by_default_) {
+// Every live clock, for the session's lock notice, which concerns them all.
+std::vector<FrameClock*>& live_clocks() {
+    static std::vector<FrameClock*> clocks;
+    return clocks;
+}
+
+bool session_locked = false;
+
+// Reads the lock notices out of the native event stream (Windows' session
+// change messages; nothing elsewhere) and never swallows an event. A child of
+// the application, it goes with it.
+class SessionLockFilter final : public QObject, public QAbstractNativeEventFilter {
+  public:
+    using QObject::QObject;
+    bool nativeEventFilter(const QByteArray& /*type*/, void* message,
+                           qintptr* /*result*/) override {
+        if (const std::optional<bool> locked = platform::session_lock_notice(message)) {
+            FrameClock::session_lock_changed(*locked);
+        }
+        return false;
+    }
+};
+
+void install_session_lock_filter() {
+    static QPointer<SessionLockFilter> filter;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (filter || app == nullptr) return;
+    filter = new SessionLockFilter(app);
+    app->installNativeEventFilter(filter);
+}
+
+}  // namespace
+
+FrameClock::FrameClock(QWidget* window)
+    : QObject(window), window_(window), manual_(manual_by_default_) {
     setObjectName(QStringLiteral("frame_clock"));
     wall_.start();
+    if (session_locked) pauses_ |= static_cast<unsigned>(Pause::SESSION_LOCKED);
+    live_clocks().push_back(this);
+    install_session_lock_filter();
+    window_->installEventFilter(this);
+    watch_window();
 }
 
 FrameClock::~FrameClock() {
+    std::erase(live_clocks(), this);
+    if (watched_id_ != 0) platform::unwatch_session_lock(watched_id_);
     for (Animation* a : animations_) {
         if (a == nullptr) continue;
         a->clock_ = nullptr;
+        QWidget* owner = a->owner_.data();
+        if (owner != nullptr && owner->window() != window_) {
+            // Its widget moved to a window that lives on: the animation goes
+            // on there, keeping its distance to its next step.
+            FrameClock& home = of(owner);
+            const Ms ahead = a->due_ - now_for(*a);
+            a->clock_ = &home;
+            home.add(a);
+            a->due_ = home.now_for(*a) + ahead;
+            home.schedule();
+            continue;
+        }
         a->clock_gone_ = true;
         a->armed_ = false;
     }
@@ -37,7 +95,25 @@ void FrameClock::set_manual_by_default(bool manual) {
 
 FrameClock::Ms FrameClock::now() const {
     if (in_frame_) return frame_time_;
-    return manual_ ? manual_now_ : wall_.elapsed();
+    if (manual_) return manual_now_;
+    return source_ ? source_() : wall_.elapsed();
+}
+
+void FrameClock::shift_all(Ms shift) {
+    for (Animation* a : animations_) {
+        if (a != nullptr) a->due_ += shift;
+    }
+    for (OneShot& s : one_shots_) s.due += shift;
+    last_planned_ += shift;
+    paused_at_ += shift;
+}
+
+void FrameClock::set_time_source(TimeSource source) {
+    const Ms before = now();
+    source_ = std::move(source);
+    if (manual_) return;
+    shift_all(now() - before);
+    schedule();
 }
 
 void FrameClock::set_manual(bool manual) {
@@ -49,13 +125,7 @@ void FrameClock::set_manual(bool manual) {
         timer_.stop();
     } else {
         // Due times stay where they were on the shared time line.
-        wall_.restart();
-        const Ms shift = -t;
-        for (Animation* a : animations_) {
-            if (a != nullptr) a->due_ += shift;
-        }
-        for (OneShot& s : one_shots_) s.due += shift;
-        last_frame_ += shift;
+        shift_all(now() - t);
         schedule();
     }
 }
@@ -68,7 +138,7 @@ void FrameClock::advance(Ms ms) {
         if (next < 0 || next > target) break;
         manual_now_ = std::max(manual_now_, next);
         const QPointer<FrameClock> alive(this);
-        run_frame(manual_now_);
+        run_frame(manual_now_, next);
         if (!alive) return;  // a frame closed the clock's window
     }
     manual_now_ = target;
@@ -77,6 +147,73 @@ void FrameClock::advance(Ms ms) {
 void FrameClock::after(Ms ms, QObject* context, std::function<void()> fn) {
     one_shots_.push_back({now() + std::max<Ms>(ms, 0), context, std::move(fn)});
     schedule();
+}
+
+void FrameClock::set_paused(Pause why, bool paused) {
+    const unsigned before = pauses_;
+    if (paused) {
+        pauses_ |= static_cast<unsigned>(why);
+    } else {
+        pauses_ &= ~static_cast<unsigned>(why);
+    }
+    if ((before == 0) == (pauses_ == 0)) return;
+    if (pauses_ != 0) {
+        paused_at_ = now();
+    } else {
+        const Ms t = now();
+        const Ms held = t - paused_at_;
+        for (Animation* a : animations_) {
+            if (a == nullptr || a->keeps_schedule_) continue;
+            // A refresh shows the present, so it runs at once; motion carries
+            // on from where it stood.
+            a->due_ = a->refresh_ ? t : a->due_ + held;
+        }
+        // The first frame after a pause need not wait for the plan.
+        has_framed_ = false;
+    }
+    schedule();
+}
+
+void FrameClock::session_lock_changed(bool locked) {
+    session_locked = locked;
+    for (FrameClock* c : std::vector<FrameClock*>(live_clocks())) {
+        c->set_paused(Pause::SESSION_LOCKED, locked);
+    }
+}
+
+void FrameClock::watch_window() {
+    if (handle_ || window_->windowHandle() == nullptr) return;
+    handle_ = window_->windowHandle();
+    handle_->installEventFilter(this);
+    watched_id_ = static_cast<std::uintptr_t>(window_->winId());
+    if (!platform::watch_session_lock(watched_id_)) watched_id_ = 0;
+}
+
+bool FrameClock::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowStateChange:
+            if (watched == window_) {
+                watch_window();
+                update_visibility();
+            }
+            break;
+        case QEvent::Expose:
+            if (watched == handle_) {
+                exposed_ = handle_->isExposed();
+                update_visibility();
+            }
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FrameClock::update_visibility() {
+    const bool seen = window_->isVisible() && !window_->isMinimized() && exposed_;
+    set_paused(Pause::HIDDEN, !seen);
 }
 
 void FrameClock::retire(const QWidget* subtree) {
@@ -118,17 +255,38 @@ void FrameClock::remove(Animation* a) {
     }
 }
 
+FrameClock::Ms FrameClock::now_for(const Animation& a) const {
+    return a.keeps_schedule_ ? now() : phase_now();
+}
+
+bool FrameClock::can_tick(const Animation* a) const {
+    return a != nullptr && a->armed_ && (pauses_ == 0 || a->keeps_schedule_);
+}
+
+FrameClock::Ms FrameClock::frame_interval() const {
+    Ms shortest = -1;
+    for (const Animation* a : animations_) {
+        if (!can_tick(a)) continue;
+        const Ms period = std::max(a->last_delay_, 1);
+        if (shortest < 0 || period < shortest) shortest = period;
+    }
+    return std::max(shortest, MIN_FRAME_MS);
+}
+
 FrameClock::Ms FrameClock::next_frame_at() const {
     Ms earliest = -1;
-    const auto consider = [&earliest](Ms due) {
-        if (earliest < 0 || due < earliest) earliest = due;
-    };
     for (const Animation* a : animations_) {
-        if (a != nullptr && a->armed_) consider(a->due_);
+        if (can_tick(a) && (earliest < 0 || a->due_ < earliest)) earliest = a->due_;
     }
-    for (const OneShot& s : one_shots_) consider(s.due);
-    if (earliest < 0) return -1;
-    return std::max(earliest, last_frame_ + FRAME_MS);
+    if (earliest >= 0 && has_framed_) {
+        earliest = std::max(earliest, last_planned_ + frame_interval());
+    }
+    // A one-shot keeps its own time: it rarely coincides with a frame, and
+    // the schedules built on one-shots (closing, hand-overs) stay exact.
+    for (const OneShot& s : one_shots_) {
+        if (earliest < 0 || s.due < earliest) earliest = s.due;
+    }
+    return earliest;
 }
 
 void FrameClock::schedule() {
@@ -138,7 +296,8 @@ void FrameClock::schedule() {
         timer_.stop();
         return;
     }
-    const Ms delay = std::max<Ms>(next - wall_.elapsed(), 0);
+    planned_next_ = next;
+    const Ms delay = std::max<Ms>(next - now(), 0);
     timer_.start(static_cast<int>(delay), Qt::PreciseTimer, this);
 }
 
@@ -148,7 +307,12 @@ void FrameClock::timerEvent(QTimerEvent* event) {
         return;
     }
     timer_.stop();
-    run_frame(wall_.elapsed());
+    // A wake before the plan (a time source that moved back) waits again.
+    if (now() + GATHER_MS < planned_next_) {
+        schedule();
+        return;
+    }
+    run_frame(now(), planned_next_);
 }
 
 void FrameClock::run_due(Animation* a, Ms t) {
@@ -164,16 +328,21 @@ void FrameClock::run_due(Animation* a, Ms t) {
     }
 }
 
-void FrameClock::run_frame(Ms t) {
+void FrameClock::run_frame(Ms t, Ms planned) {
     const QPointer<FrameClock> alive(this);
     in_frame_ = true;
     frame_time_ = t;
-    last_frame_ = t;
+    // A frame that ran late leaves the plan where it was; one that waited
+    // for a long block starts a new plan.
+    last_planned_ = std::max(planned, t - frame_interval());
+    has_framed_ = true;
     ++frames_;
     // Animations added during the frame wait for the next one unless due.
     for (std::size_t i = 0; i < animations_.size(); ++i) {
         Animation* a = animations_[i];
-        if (a == nullptr || !a->armed_ || a->due_ > t + GATHER_MS) continue;
+        if (!can_tick(a) || a->due_ > t + GATHER_MS) continue;
+        // Its widget now lives in another window: that window's clock runs it.
+        if (a->rebind()) continue;
         run_due(a, t);
         if (!alive) return;
     }
@@ -191,6 +360,7 @@ void FrameClock::run_frame(Ms t) {
         try {
             s.fn();
         } catch (...) {
+            // Outside code: a failing delay must not take the window's frames with it.
         }
         if (!alive) return;
     }

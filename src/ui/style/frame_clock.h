@@ -9,6 +9,7 @@
 #include <vector>
 
 class QWidget;
+class QWindow;
 
 namespace kro::ui {
 
@@ -22,9 +23,17 @@ class Animation;
 //   previous due time, not from when its tick happened to run, so its rate
 //   holds on average whatever the frame timing.
 // - One wake of the timer is one frame: everything due by then is advanced
-//   together, so Qt paints the window once for all of it. Frames are at least
-//   FRAME_MS apart; an animation faster than that takes two steps in a frame.
+//   together, so Qt paints the window once for all of it. Frames follow the
+//   shortest period among the armed animations and no faster: eight loops of
+//   28 to 35 ms share about 36 frames a second instead of waking for each.
+//   A tick therefore runs at most one frame after its due time.
+// - Frames keep to their own plan, not to when the timer happened to fire, so
+//   a late wake does not stretch the next frame distance.
 // - Nothing due, no timer armed.
+// - While the clock is paused (its window cannot be seen, the session is
+//   locked, ...) no animation ticks and no frame is drawn; one-shot delays and
+//   steps of a fixed schedule still run. On resuming, each animation carries
+//   on from its phase; refreshes (a clock, a meter) run at once.
 //
 // Tests switch a clock to manual time and move it with advance(); nothing
 // then runs unless they do.
@@ -33,14 +42,23 @@ class FrameClock final : public QObject {
 
   public:
     using Ms = std::int64_t;
+    // Milliseconds on any steady time line.
+    using TimeSource = std::function<Ms()>;
 
-    // Shortest distance between two frames: about 60 a second at most.
-    static constexpr Ms FRAME_MS = 16;
+    // Frames are never closer than this, however fast an animation asks.
+    static constexpr Ms MIN_FRAME_MS = 10;
     // What falls due this close after a frame is advanced in that frame.
     static constexpr Ms GATHER_MS = 3;
     // An animation that has fallen further behind than this many steps (the
     // event loop was blocked) skips the lost steps instead of racing.
     static constexpr int MAX_CATCH_UP = 3;
+
+    // Why a clock holds its animations. Each is set and cleared on its own;
+    // the clock runs only when none holds.
+    enum class Pause : unsigned {
+        HIDDEN = 1U << 0,          // minimised, hidden, unmapped or not exposed
+        SESSION_LOCKED = 1U << 1,  // the user's session is locked
+    };
 
     explicit FrameClock(QWidget* window);
     ~FrameClock() override;
@@ -56,7 +74,10 @@ class FrameClock final : public QObject {
 
     // Milliseconds since the clock was made (or manual time).
     [[nodiscard]] Ms now() const;
-    // Manual time: the clock stops reading the wall clock and arms no timer.
+    // Where the clock reads time when not manual; by default a steady timer
+    // started with the clock. Armed animations keep their distance to now.
+    void set_time_source(TimeSource source);
+    // Manual time: the clock stops reading its time source and arms no timer.
     void set_manual(bool manual);
     [[nodiscard]] bool is_manual() const { return manual_; }
     // Manual time only: moves time forward by `ms`, running every frame that
@@ -68,8 +89,19 @@ class FrameClock final : public QObject {
         if (manual_) manual_now_ += ms;
     }
 
-    // Runs `fn` once, `ms` from now, unless `context` is gone by then.
+    // Runs `fn` once, `ms` from now, unless `context` is gone by then. Runs
+    // while the clock is paused too.
     void after(Ms ms, QObject* context, std::function<void()> fn);
+
+    // Holds or releases the animations for one reason.
+    void set_paused(Pause why, bool paused);
+    [[nodiscard]] bool is_paused() const { return pauses_ != 0; }
+    [[nodiscard]] bool is_paused(Pause why) const {
+        return (pauses_ & static_cast<unsigned>(why)) != 0;
+    }
+    // Any native event of the process that says the session was locked or
+    // unlocked holds or releases every clock (the Windows suite injects one).
+    static void session_lock_changed(bool locked);
 
     // Ends, for good, every animation that draws on `subtree` or inside it:
     // a page that has been left never ticks again, even if a late event
@@ -82,6 +114,9 @@ class FrameClock final : public QObject {
     [[nodiscard]] bool timer_armed() const { return timer_.isActive(); }
     // Frames run so far; each is at most one repaint of the window.
     [[nodiscard]] long long frame_count() const { return frames_; }
+    // The distance frames keep now: the shortest period of the animations that
+    // can tick, never under MIN_FRAME_MS.
+    [[nodiscard]] Ms frame_interval() const;
 
     // Benchmarks watch every tick of every clock: the animation, the time it
     // was due and the time it ran, in the clock's milliseconds.
@@ -90,6 +125,7 @@ class FrameClock final : public QObject {
 
   protected:
     void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     friend class Animation;
@@ -102,19 +138,40 @@ class FrameClock final : public QObject {
 
     void add(Animation* a);
     void remove(Animation* a);
+    // The time animations are placed on: frozen while paused, so that each
+    // resumes from the phase it had.
+    [[nodiscard]] Ms phase_now() const { return pauses_ != 0 ? paused_at_ : now(); }
+    // Where `a` stands now: steps of a fixed schedule run on through a pause.
+    [[nodiscard]] Ms now_for(const Animation& a) const;
+    [[nodiscard]] bool can_tick(const Animation* a) const;
+    // Moves every pending due time by `shift` (a new time line).
+    void shift_all(Ms shift);
     // Arms the timer for the next frame (deferred while a frame runs).
     void schedule();
     [[nodiscard]] Ms next_frame_at() const;  // -1: nothing due
-    void run_frame(Ms t);
+    void run_frame(Ms t, Ms planned);
     void run_due(Animation* a, Ms t);
+    // Watches the window's visibility and, where the system has one, the
+    // session's lock notice.
+    void watch_window();
+    void update_visibility();
 
+    QWidget* window_;
+    QPointer<QWindow> handle_;       // the window's native side, watched once it exists
+    bool exposed_ = true;            // as the last expose event said
+    std::uintptr_t watched_id_ = 0;  // the native window told of the session's lock
     QElapsedTimer wall_;
+    TimeSource source_;
     bool manual_ = false;
     Ms manual_now_ = 0;
-    Ms last_frame_ = -FRAME_MS;
+    Ms last_planned_ = 0;
     Ms frame_time_ = 0;
     bool in_frame_ = false;
+    bool has_framed_ = false;
     long long frames_ = 0;
+    unsigned pauses_ = 0;
+    Ms paused_at_ = 0;
+    Ms planned_next_ = 0;
     std::vector<Animation*> animations_;
     std::vector<OneShot> one_shots_;
     QBasicTimer timer_;

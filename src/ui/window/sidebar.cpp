@@ -36,6 +36,8 @@ Sidebar::Sidebar(QWidget* parent, UiModel& model, std::unique_ptr<LoadSource> lo
     : QWidget(parent), model_(model), load_(std::move(load)) {
     setFixedWidth(SIDEBAR_WIDTH);
     fill_background(this, SIDEBAR_BG);
+    // After a pause the meters read the machine again at once.
+    meter_cycle_.set_refresh(true);
     create_menu();
 }
 

@@ -60,6 +60,8 @@ TitleBar::TitleBar(QWidget* parent, const UiModel& model)
     connect(title_canvas_, &TitleCanvas::dragMoved, this, &TitleBar::dragMoved);
 
     title_canvas_->loop().start();
+    // After a pause the clock shows the time at once, not at its next minute check.
+    clock_loop_.set_refresh(true);
     clock_loop_.start();
 }
 

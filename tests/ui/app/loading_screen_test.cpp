@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QImage>
 #include <QPointer>
@@ -116,7 +117,7 @@ TEST_F(Loading, RoundedCornersArriveAtOneHundredMilliseconds) {
     EXPECT_TRUE(screen->mask().isEmpty());
     run_for(CORNERS_DELAY_MS - ui::FrameClock::GATHER_MS - 1);
     EXPECT_TRUE(screen->mask().isEmpty());
-    run_for(ui::FrameClock::GATHER_MS + ui::FrameClock::FRAME_MS);
+    run_for(2 * ui::FrameClock::GATHER_MS + 1);
     // No window-region call on this platform: the same outline as a mask.
     const QRegion mask = screen->mask();
     ASSERT_FALSE(mask.isEmpty());
@@ -165,12 +166,12 @@ TEST_F(Loading, BarIsFullAfter112FramesAndTheFadeOutFollows300MsLater) {
     EXPECT_GE(screen->progress(), 100);
     const auto full_at = clock->now();
     // The bar's due times follow each other at 22 ms from the first frame at 0.
-    EXPECT_NEAR(static_cast<double>(full_at), 111.0 * 22, ui::FrameClock::FRAME_MS);
+    EXPECT_NEAR(static_cast<double>(full_at), 111.0 * BAR_INTERVAL_MS, BAR_INTERVAL_MS);
     const std::size_t before = record.alphas.size();
     run_until([&] { return record.alphas.size() > before; });
     const auto fade_at = clock->now();
     EXPECT_GE(fade_at - full_at, FADE_OUT_DELAY_MS - ui::FrameClock::GATHER_MS);
-    EXPECT_LE(fade_at - full_at, FADE_OUT_DELAY_MS + ui::FrameClock::FRAME_MS);
+    EXPECT_LE(fade_at - full_at, FADE_OUT_DELAY_MS + BAR_INTERVAL_MS);
     EXPECT_EQ(record.alphas.back(), 1.0);
     EXPECT_FALSE(screen->running());
     EXPECT_EQ(screen->bar_loop().tick_count(), 112);
@@ -190,12 +191,40 @@ TEST_F(Loading, FadesOutInFifteenStepsThenDestroysItselfAndHandsOver) {
     EXPECT_FALSE(record.loading_title_seen_at_hand_over);
 }
 
+TEST_F(Loading, HiddenItsLoopsWaitButTheHandOverKeepsItsSchedule) {
+    constexpr int SHOWN_MS = 500;
+    run_for(SHOWN_MS);
+    const long long logo = screen->logo_loop().tick_count();
+    const long long ring = screen->ring_loop().tick_count();
+    const long long spawner = screen->particles()->spawner().tick_count();
+    screen->hide();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(clock->is_paused());
+
+    int at = SHOWN_MS;
+    while (record.hand_overs == 0 && at < 10'000) {
+        run_for(1);
+        if (screen) {
+            EXPECT_EQ(screen->logo_loop().tick_count(), logo);
+            EXPECT_EQ(screen->ring_loop().tick_count(), ring);
+            EXPECT_EQ(screen->particles()->spawner().tick_count(), spawner);
+        }
+        ++at;
+    }
+    // The bar's last step, the fade-out's delay and its fifteen steps: the
+    // same moment as for a window that stays on screen.
+    constexpr int SCHEDULE = 111 * BAR_INTERVAL_MS + FADE_OUT_DELAY_MS + 15 * FADE_OUT_INTERVAL_MS;
+    EXPECT_EQ(record.hand_overs, 1);
+    EXPECT_NEAR(static_cast<double>(at), SCHEDULE, BAR_INTERVAL_MS);
+    EXPECT_TRUE(record.window_gone_at_hand_over);
+}
+
 TEST_F(Loading, LogoAndRingStandStillOnceTheFadeOutBegins) {
     run_to_bar_frame(112);
     run_until([&] { return !screen->running(); });
     // The ticks that were already due in the fade-out's own frame found the
     // flag cleared; from here on nothing moves.
-    run_for(ui::FrameClock::FRAME_MS * 2);
+    run_for(2 * static_cast<int>(clock->frame_interval()));
     const double pulse = screen->logo_pulse();
     const double ring_t = screen->ring_t();
     const double h = screen->canvas()->logo().text.h;
@@ -228,7 +257,8 @@ TEST_F(Loading, NoNewParticleOnceTheBarIsFullThoseRisingFinish) {
     ASSERT_FALSE(layer.particles().empty()) << "a 0.4 chance every 70 ms";
     run_to_bar_frame(112);
     // The next spawner tick sees the full bar and ends for good.
-    run_for(ui::loading_screen_particles().spawn_interval_ms + ui::FrameClock::FRAME_MS);
+    run_for(ui::loading_screen_particles().spawn_interval_ms +
+            static_cast<int>(clock->frame_interval()));
     EXPECT_FALSE(layer.spawner().is_armed());
     std::map<const ui::ParticleLayer::Particle*, QPoint> rising;
     for (const auto& p : layer.particles()) rising[&p] = p.at;

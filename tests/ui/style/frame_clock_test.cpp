@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -26,27 +29,117 @@ std::optional<int> every(int ms, long long& ticks) {
     return ms;
 }
 
-TEST(FrameClock, EachAnimationKeepsItsOwnRateWhileFramesStayUnderSixtyASecond) {
+// Records how late each tick ran against its due time while it lives.
+struct LatenessWatch {
+    FrameClock::Ms worst = 0;
+    FrameClock::Ms earliest = 0;
+    LatenessWatch() {
+        FrameClock::watch_ticks([this](const Animation&, FrameClock::Ms due, FrameClock::Ms ran) {
+            worst = std::max(worst, ran - due);
+            earliest = std::min(earliest, ran - due);
+        });
+    }
+    ~LatenessWatch() { FrameClock::watch_ticks(nullptr); }
+    LatenessWatch(const LatenessWatch&) = delete;
+    LatenessWatch& operator=(const LatenessWatch&) = delete;
+};
+
+struct PeriodsCase {
+    const char* what;
+    std::vector<int> periods;  // each started at its own offset
+    int shortest;
+};
+
+TEST(FrameClock, FramesFollowTheShortestPeriodWhileEachAnimationKeepsItsOwnRate) {
+    const std::vector<PeriodsCase> cases{
+        {"the idle window's loops", {28, 28, 30, 30, 35, 35, 70, 1000, 2000}, 28},
+        {"with a card's spring", {12, 28, 30, 35, 1000}, 12},
+        {"one slow refresh", {1000}, 1000},
+    };
+    for (const PeriodsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualWindow w;
+        const LatenessWatch lateness;
+        std::vector<long long> ticks(c.periods.size(), 0);
+        std::vector<std::unique_ptr<Animation>> anims;
+        for (std::size_t i = 0; i < c.periods.size(); ++i) {
+            anims.push_back(std::make_unique<Animation>(
+                &w.window, [&, i] { return every(c.periods[i], ticks[i]); }, "a"));
+            // Phases spread as they are in the window: loops start at odd moments.
+            anims.back()->start(static_cast<int>(1 + (i * 7) % 19));
+        }
+        w.clock.advance(100);
+        EXPECT_EQ(w.clock.frame_interval(), c.shortest);
+        constexpr int SPAN = 10'000;
+        const long long frames_before = w.clock.frame_count();
+        const std::vector<long long> ticks_before = ticks;
+        w.clock.advance(SPAN);
+        for (std::size_t i = 0; i < c.periods.size(); ++i) {
+            SCOPED_TRACE(c.periods[i]);
+            const double expected = static_cast<double>(SPAN) / c.periods[i];
+            // Within 1 % over the span, and never more than a step off.
+            EXPECT_NEAR(static_cast<double>(ticks[i] - ticks_before[i]), expected,
+                        std::max(1.0, 0.01 * expected));
+        }
+        const long long frames = w.clock.frame_count() - frames_before;
+        EXPECT_LE(frames, SPAN / c.shortest + 1);
+        EXPECT_GE(frames, SPAN / c.shortest - 1);
+        // No step ran a whole frame late, nor earlier than the gathering allows.
+        EXPECT_LT(lateness.worst, c.shortest);
+        EXPECT_GE(lateness.earliest, -FrameClock::GATHER_MS);
+    }
+}
+
+TEST(FrameClock, AFasterAnimationSetsTheFramesOnlyWhileItRuns) {
     ManualWindow w;
-    const std::vector<int> periods{12, 14, 16, 28, 30, 35, 150, 1000};
-    std::vector<long long> ticks(periods.size(), 0);
-    std::vector<std::unique_ptr<Animation>> anims;
-    for (std::size_t i = 0; i < periods.size(); ++i) {
-        anims.push_back(std::make_unique<Animation>(
-            &w.window, [&, i] { return every(periods[i], ticks[i]); }, "a"));
-        anims.back()->start();
-    }
-    constexpr int SPAN = 10'000;
-    const long long frames_before = w.clock.frame_count();
-    w.clock.advance(SPAN);
-    for (std::size_t i = 0; i < periods.size(); ++i) {
-        SCOPED_TRACE(periods[i]);
-        // The first tick runs at start; then one per period.
-        EXPECT_NEAR(static_cast<double>(ticks[i]), 1.0 + SPAN / periods[i], 1.0);
-    }
-    const long long frames = w.clock.frame_count() - frames_before;
-    EXPECT_LE(frames, SPAN / FrameClock::FRAME_MS + 1);
-    EXPECT_GT(frames, SPAN / 20);
+    long long slow = 0;
+    long long spring = 0;
+    Animation loop(&w.window, [&] { return every(28, slow); });
+    Animation card(&w.window, [&]() -> std::optional<int> {
+        ++spring;
+        if (spring == 25) return std::nullopt;
+        return 12;
+    });
+    loop.start();
+    w.clock.advance(1000);
+    card.start();
+    EXPECT_EQ(w.clock.frame_interval(), 12);
+    long long before = w.clock.frame_count();
+    // Its last step may come a frame late.
+    w.clock.advance(25 * 12);
+    EXPECT_EQ(spring, 25);
+    EXPECT_NEAR(static_cast<double>(w.clock.frame_count() - before), 25.0, 1.0);
+    EXPECT_EQ(w.clock.frame_interval(), 28);
+    before = w.clock.frame_count();
+    w.clock.advance(28 * 100);
+    EXPECT_NEAR(static_cast<double>(w.clock.frame_count() - before), 100.0, 1.0);
+}
+
+TEST(FrameClock, ALateWakeDoesNotStretchTheFramesThatFollow) {
+    QWidget window;
+    FrameClock& clock = FrameClock::of(&window);
+    FrameClock::Ms fake = 0;
+    clock.set_time_source([&fake] { return fake; });
+    clock.set_manual(false);
+    EXPECT_EQ(clock.now(), 0);
+    const LatenessWatch lateness;
+    long long ticks = 0;
+    Animation loop(&window, [&] { return every(28, ticks); });
+    loop.start();
+    // The timer wakes; the injected time says the frame is 5 ms late.
+    fake = 33;
+    QEventLoop wait;
+    QTimer::singleShot(60, &wait, &QEventLoop::quit);
+    wait.exec();
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(lateness.worst, 5);
+    // The next frame keeps to the plan: due at 56, not 33 + 28.
+    clock.set_manual(true);
+    clock.advance(56 - 33 - 1);
+    EXPECT_EQ(ticks, 2);
+    clock.advance(1);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(lateness.worst, 5);
 }
 
 TEST(FrameClock, AnimationsDueTogetherShareOneFrame) {
@@ -206,6 +299,168 @@ TEST(FrameClock, AStalledLoopIsNotMadeUpInABurst) {
     // Then the old rate again, counted from the frame that caught up.
     w.clock.advance(120);
     EXPECT_NEAR(static_cast<double>(ticks), 1 + FrameClock::MAX_CATCH_UP + 10, 1.0);
+}
+
+// A shown window on manual time with one of each kind of periodic work.
+struct ShownWindow {
+    QWidget window;
+    FrameClock& clock = FrameClock::of(&window);
+    long long motion_ticks = 0;
+    long long refresh_ticks = 0;
+    long long schedule_ticks = 0;
+    std::vector<FrameClock::Ms> motion_at;
+    Animation motion{&window, [this]() -> std::optional<int> {
+                         ++motion_ticks;
+                         motion_at.push_back(clock.now());
+                         return 30;
+                     }};
+    Animation refresh{&window, [this] { return every(1000, refresh_ticks); }};
+    Animation schedule{&window, [this] { return every(22, schedule_ticks); }};
+    ShownWindow() {
+        clock.set_manual(true);
+        window.resize(200, 100);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        refresh.set_refresh(true);
+        schedule.set_keeps_schedule(true);
+        motion.start();
+        refresh.start();
+        schedule.start();
+    }
+};
+
+struct PauseCase {
+    const char* what;
+    std::function<void(QWidget&)> hide;
+    std::function<void(QWidget&)> show;
+};
+
+TEST(FrameClock, NothingPeriodicTicksWhileTheWindowCannotBeSeenAndAllResumesOnReturn) {
+    const std::vector<PauseCase> cases{
+        {"hidden", [](QWidget& w) { w.hide(); }, [](QWidget& w) { w.show(); }},
+        {"minimised", [](QWidget& w) { w.setWindowState(Qt::WindowMinimized); },
+         [](QWidget& w) { w.setWindowState(Qt::WindowNoState); }},
+        {"session locked", [](QWidget&) { FrameClock::session_lock_changed(true); },
+         [](QWidget&) { FrameClock::session_lock_changed(false); }},
+    };
+    for (const PauseCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownWindow w;
+        w.clock.advance(110);  // the motion ticked at 0, 30, 60, 90; due at 120
+        ASSERT_FALSE(w.clock.is_paused());
+        ASSERT_EQ(w.motion_ticks, 4);
+        int closes = 0;
+        w.clock.after(500, &w.window, [&closes] { ++closes; });
+
+        c.hide(w.window);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.clock.is_paused());
+        const long long refreshes = w.refresh_ticks;
+        const long long scheduled = w.schedule_ticks;
+        w.clock.advance(5000);
+        EXPECT_EQ(w.motion_ticks, 4);
+        EXPECT_EQ(w.refresh_ticks, refreshes);
+        // The one-shot and the fixed schedule keep their time.
+        EXPECT_EQ(closes, 1);
+        EXPECT_NEAR(static_cast<double>(w.schedule_ticks - scheduled), 5000.0 / 22, 2.0);
+
+        c.show(w.window);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.clock.is_paused());
+        const FrameClock::Ms back = w.clock.now();
+        w.clock.advance(0);
+        // The refresh runs at once; the motion resumes its phase: due 10 ms
+        // on, and run within a frame of that.
+        EXPECT_EQ(w.refresh_ticks, refreshes + 1);
+        EXPECT_EQ(w.motion_ticks, 4);
+        w.clock.advance(10 + w.clock.frame_interval());
+        ASSERT_EQ(w.motion_ticks, 5);
+        EXPECT_GE(w.motion_at.back(), back + 10);
+        EXPECT_LT(w.motion_at.back(), back + 10 + w.clock.frame_interval());
+        w.clock.advance(300);
+        EXPECT_NEAR(static_cast<double>(w.motion_ticks), 15.0, 1.0);
+    }
+}
+
+TEST(FrameClock, AHiddenWindowArmsNoTimerForItsAnimations) {
+    ShownWindow w;
+    w.schedule.stop();
+    w.clock.set_manual(false);
+    EXPECT_TRUE(w.clock.timer_armed());
+    w.window.hide();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.clock.is_paused(FrameClock::Pause::HIDDEN));
+    EXPECT_FALSE(w.clock.timer_armed());
+    EXPECT_TRUE(w.motion.is_armed());
+    // A delay still wakes it, once.
+    w.clock.after(5, &w.window, [] {});
+    EXPECT_TRUE(w.clock.timer_armed());
+    w.window.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.clock.is_paused());
+    EXPECT_TRUE(w.clock.timer_armed());
+}
+
+TEST(FrameClock, PauseReasonsHoldTheClockUntilTheLastIsCleared) {
+    ShownWindow w;
+    w.clock.set_paused(FrameClock::Pause::HIDDEN, true);
+    FrameClock::session_lock_changed(true);
+    w.clock.set_paused(FrameClock::Pause::HIDDEN, false);
+    EXPECT_TRUE(w.clock.is_paused());
+    const long long ticks = w.motion_ticks;
+    w.clock.advance(300);
+    EXPECT_EQ(w.motion_ticks, ticks);
+    FrameClock::session_lock_changed(false);
+    EXPECT_FALSE(w.clock.is_paused());
+    w.clock.advance(300);
+    EXPECT_NEAR(static_cast<double>(w.motion_ticks), static_cast<double>(ticks + 10), 1.0);
+}
+
+TEST(FrameClock, AnAnimationFollowsItsWidgetIntoAnotherWindow) {
+    auto first = std::make_unique<ManualWindow>();
+    ManualWindow second;
+    auto* widget = new QWidget(&first->window);
+    long long ticks = 0;
+    auto anim = std::make_unique<Animation>(widget, [&] { return every(20, ticks); });
+    anim->start();
+    first->clock.advance(100);
+    EXPECT_EQ(ticks, 6);
+
+    widget->setParent(&second.window);
+    // The old window's next frame hands it over, due at once on the new
+    // window's clock, which runs it from then on.
+    first->clock.advance(100);
+    EXPECT_EQ(ticks, 6);
+    second.clock.advance(100);
+    EXPECT_EQ(ticks, 12);
+
+    // The old window and its clock go; the animation lives on with its widget.
+    first.reset();
+    second.clock.advance(100);
+    EXPECT_EQ(ticks, 17);
+    anim->stop();
+    anim->start(20);
+    second.clock.advance(20);
+    EXPECT_EQ(ticks, 18);
+    anim.reset();
+    second.clock.advance(100);
+    EXPECT_EQ(ticks, 18);
+    delete widget;
+}
+
+TEST(FrameClock, AWindowThatDiesHandsItsMovedAnimationsOnArmed) {
+    auto first = std::make_unique<ManualWindow>();
+    ManualWindow second;
+    auto* widget = new QWidget(&first->window);
+    long long ticks = 0;
+    Animation anim(widget, [&] { return every(20, ticks); });
+    anim.start();
+    widget->setParent(&second.window);
+    first.reset();
+    EXPECT_TRUE(anim.is_armed());
+    second.clock.advance(20);
+    EXPECT_EQ(ticks, 2);
+    delete widget;
 }
 
 }  // namespace

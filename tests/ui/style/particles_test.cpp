@@ -131,7 +131,7 @@ TEST(ParticleLayer, SpawnerEndsForGoodWhenItsConditionHolds) {
     EXPECT_TRUE(layer.spawner().is_armed());
     end = true;
     // Due at 150 ms; a frame may come up to one frame late.
-    w.clock.advance(150 + FrameClock::FRAME_MS);
+    w.clock.advance(150 + w.clock.frame_interval());
     EXPECT_FALSE(layer.spawner().is_armed());
     end = false;
     w.clock.advance(1000);

@@ -26,6 +26,7 @@
 #include "particle_layer.h"
 #include "recording_runner.h"
 #include "sidebar.h"
+#include "sidebar_logo.h"
 #include "sweep.h"
 #include "title_bar.h"
 #include "title_canvas.h"
@@ -270,15 +271,52 @@ TEST_F(MainWindow, ClockShowsHoursAndMinutesEverySecond) {
     TitleBar* bar = window->title_bar();
     EXPECT_EQ(clk()->text().size(), 5);  // the first tick ran at once
     bar->set_local_time([] { return QTime(9, 5, 12); });
-    // A tick runs within a frame (16 ms) of its due time.
-    clock().advance(999 - FrameClock::FRAME_MS);
+    // A tick runs within a frame of its due time.
+    const FrameClock::Ms frame = clock().frame_interval();
+    clock().advance(999 - frame);
     EXPECT_NE(clk()->text(), QStringLiteral("09:05"));
-    clock().advance(1 + 2 * FrameClock::FRAME_MS);
+    clock().advance(1 + 2 * frame);
     EXPECT_EQ(clk()->text(), QStringLiteral("09:05"));
     EXPECT_EQ(bar->clock_loop().last_delay(), 1000);
     bar->set_local_time([] { return QTime(21, 5, 0); });
     clock().advance(1000);
     EXPECT_EQ(clk()->text(), QStringLiteral("21:05"));
+}
+
+TEST_F(MainWindow, HiddenNothingPeriodicTicksAndOnReturnTheClockAndMetersRefreshAtOnce) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->setup_global_drag();  // the particles too
+    clock().advance(3000);
+    TitleBar* bar = window->title_bar();
+    const std::vector<const Animation*> loops{
+        &title()->loop(), &bar->clock_loop(), &window->sidebar()->meter_cycle(),
+        &window->sidebar()->logo()->loop(), &window->particles()->spawner()};
+    for (const Animation* a : loops) ASSERT_TRUE(a->is_armed()) << a->name();
+
+    window->hide();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(clock().is_paused());
+    std::vector<long long> before;
+    for (const Animation* a : loops) before.push_back(a->tick_count());
+    const QString shown = clk()->text();
+    bar->local_time = [] { return QTime(7, 7, 30); };
+    clock().advance(10'000);
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        EXPECT_EQ(loops[i]->tick_count(), before[i]) << loops[i]->name();
+    }
+    EXPECT_EQ(clk()->text(), shown);
+
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(clock().is_paused());
+    clock().advance(0);
+    EXPECT_EQ(clk()->text(), QStringLiteral("07:07"));
+    EXPECT_EQ(window->sidebar()->meter_cycle().tick_count(), before[2] + 1);
+    clock().advance(1000);
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        EXPECT_GT(loops[i]->tick_count(), before[i]) << loops[i]->name();
+    }
 }
 
 TEST_F(MainWindow, LanguageButtonFlipsTheLanguage) {
@@ -374,8 +412,8 @@ TEST_F(MainWindow, ParticlesAndRoundedOutlineComeLater) {
 }
 
 TEST_F(MainWindow, TimersArmedAtConstructionRunAfter100And200Ms) {
-    // Each runs within a frame (16 ms) of its due time.
-    constexpr int frame = FrameClock::FRAME_MS;
+    // Each runs within a frame of its due time.
+    const FrameClock::Ms frame = clock().frame_interval();
     const auto advance_to = [this](FrameClock::Ms t) { clock().advance(t - clock().now()); };
     advance_to(100 - 1 - frame);
     EXPECT_TRUE(window->mask().isEmpty());
@@ -387,6 +425,21 @@ TEST_F(MainWindow, TimersArmedAtConstructionRunAfter100And200Ms) {
     advance_to(200 + frame);
     EXPECT_TRUE(window->global_drag_enabled());
     EXPECT_NE(window->particles(), nullptr);
+}
+
+TEST(MainWindowClose, AClosedHiddenWindowIsStillGone100MsLater) {
+    test::RecordingRunner runner;
+    QPointer<KROOptimizer> window = new KROOptimizer(runner, QSize(800, 600));
+    FrameClock& clock = window->frame_clock();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+    window->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(clock.is_paused());
+    window->safe_close();
+    clock.advance(KROOptimizer::CLOSE_DELAY_MS + FrameClock::GATHER_MS);
+    test::flush_deletes();
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST(MainWindowClose, StopsTheRunningLoopsAndIsGone100MsLater) {
@@ -406,14 +459,15 @@ TEST(MainWindowClose, StopsTheRunningLoopsAndIsGone100MsLater) {
     const double pulse = title->title_pulse();
     bar->set_local_time([] { return QTime(3, 3); });
     const QString shown = bar->clock_label()->text();
-    clock.advance(99 - FrameClock::FRAME_MS);
+    // The close is a one-shot: it keeps its own time.
+    clock.advance(99 - FrameClock::GATHER_MS);
     ASSERT_FALSE(window.isNull());
     EXPECT_FALSE(title->loop().is_armed());
     EXPECT_FALSE(bar->clock_loop().is_armed());
     EXPECT_EQ(title->title_pulse(), pulse);
     EXPECT_EQ(bar->clock_label()->text(), shown);
 
-    clock.advance(1 + 2 * FrameClock::FRAME_MS);
+    clock.advance(1 + FrameClock::GATHER_MS);
     test::flush_deletes();
     EXPECT_TRUE(window.isNull());
 }

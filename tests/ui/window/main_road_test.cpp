@@ -127,10 +127,10 @@ TEST_F(MainRoad, SelectApplyAndUndo) {
     EXPECT_EQ(success->windowTitle(), "Başarılı");
     EXPECT_TRUE(message_of(success).contains("Değişiklikler uygulandı!"));
     EXPECT_TRUE(success->auto_closes());
-    // It closes within a frame (16 ms) of its two seconds.
-    w->frame_clock().advance(ResultBox::AUTO_CLOSE_MS - 1 - FrameClock::FRAME_MS);
+    // It closes after its two seconds, a one-shot keeping its own time.
+    w->frame_clock().advance(ResultBox::AUTO_CLOSE_MS - 1 - FrameClock::GATHER_MS);
     EXPECT_NE(top_level<ResultBox>("success_box"), nullptr);
-    w->frame_clock().advance(1 + 2 * FrameClock::FRAME_MS);
+    w->frame_clock().advance(1 + FrameClock::GATHER_MS);
     flush_deletes();
     EXPECT_EQ(top_level<ResultBox>("success_box"), nullptr);
     QCoreApplication::processEvents();
@@ -253,7 +253,7 @@ TEST_F(MainRoad, FailuresAreListedLiveOnceTheSuccessBoxHasClosed) {
     QCoreApplication::processEvents();
     EXPECT_EQ(top_level<ResultBox>("failure_box"), nullptr);
     ASSERT_NE(top_level<ResultBox>("success_box"), nullptr);
-    w->frame_clock().advance(ResultBox::AUTO_CLOSE_MS + 2 * FrameClock::FRAME_MS);
+    w->frame_clock().advance(ResultBox::AUTO_CLOSE_MS + FrameClock::GATHER_MS);
     EXPECT_EQ(top_level<ResultBox>("success_box"), nullptr);
     flush_deletes();
     QCoreApplication::processEvents();
@@ -284,7 +284,7 @@ TEST_F(MainRoad, AFailureWaitsWhileAConfirmationIsOpen) {
     runner.exit_status = [](const std::string&) { return 1; };
     press_toggle(1);
     QTest::mouseClick(open_confirm(w->action_bar()->apply_btn())->yes_button(), Qt::LeftButton);
-    w->frame_clock().advance(ResultBox::AUTO_CLOSE_MS + 2 * FrameClock::FRAME_MS);
+    w->frame_clock().advance(ResultBox::AUTO_CLOSE_MS + FrameClock::GATHER_MS);
     flush_deletes();
     ConfirmBox* undo = open_confirm(w->action_bar()->undo_btn());
     ASSERT_NE(undo, nullptr);

@@ -118,7 +118,7 @@ TEST_F(RealRunner, FailedCommandsReachTheWindowOnItsOwnThread) {
     apply_cards(w, {1, 5, 6});  // HKCU menu delay, HKLM Cortana, HKLM remote assistance
     EXPECT_EQ(w.model().applied_count(), 3u);
     // The failures show once the success box has closed.
-    w.frame_clock().advance(ResultBox::AUTO_CLOSE_MS + 2 * FrameClock::FRAME_MS);
+    w.frame_clock().advance(ResultBox::AUTO_CLOSE_MS + FrameClock::GATHER_MS);
     test::flush_deletes();
     // The box opens with the first failure and grows as the others end.
     const auto listed = [] {

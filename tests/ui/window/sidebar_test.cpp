@@ -53,10 +53,6 @@ class FakeLoad final : public LoadSource {
     CpuReading now_{5000, 20000};
 };
 
-// By then the first refresh has written its values: its second reading is
-// due 100 ms after the first and runs with the next frame.
-constexpr int FIRST_VALUES = METER_SAMPLE_MS + FrameClock::FRAME_MS;
-
 FrameClock& manual_clock(QWidget* window) {
     FrameClock::set_manual_by_default(true);
     FrameClock& c = FrameClock::of(window);
@@ -87,6 +83,12 @@ class SidebarTest : public ::testing::Test {
         sidebar->setGeometry(0, 0, SIDEBAR_WIDTH, height);
         window.show();
         QCoreApplication::processEvents();
+    }
+
+    // By then the first refresh has written its values: its second reading is
+    // due 100 ms after the first and runs with the next frame.
+    [[nodiscard]] FrameClock::Ms first_values() const {
+        return METER_SAMPLE_MS + clock.frame_interval();
     }
 
     void switch_language() {
@@ -318,11 +320,12 @@ TEST_F(SidebarTest, TheCpuFigureComesFromTwoReadingsTakenOnTheClockWithoutWaitin
     EXPECT_EQ(load->cpu_at.size(), 1u);
     EXPECT_EQ(sidebar->meters()->cpu_label()->text(), QStringLiteral("--%"));
 
-    clock.advance(FrameClock::FRAME_MS + 1);
+    const FrameClock::Ms frame = clock.frame_interval();
+    clock.advance(frame + 1);
     ASSERT_EQ(load->cpu_at.size(), 2u);
     // The second reading comes with the first frame from 100 ms on.
     EXPECT_GE(load->cpu_at[1] - t0, METER_SAMPLE_MS);
-    EXPECT_LE(load->cpu_at[1] - t0, METER_SAMPLE_MS + FrameClock::FRAME_MS);
+    EXPECT_LE(load->cpu_at[1] - t0, METER_SAMPLE_MS + frame);
     EXPECT_EQ(load->memory_at, std::vector<FrameClock::Ms>{load->cpu_at[1]});
     EXPECT_EQ(sidebar->meters()->cpu_label()->text(), QStringLiteral("50%"));  // 50.5, half to even
     EXPECT_EQ(text_colour(sidebar->meters()->cpu_label()), TEXT_DIM);
@@ -332,12 +335,12 @@ TEST_F(SidebarTest, TheCpuFigureComesFromTwoReadingsTakenOnTheClockWithoutWaitin
     EXPECT_EQ(sidebar->meters()->ram_bar()->width(), 200);
 
     // The next refresh starts 2000 ms after the one before wrote its values.
-    clock.advance(METER_REFRESH_MS - 2 * FrameClock::FRAME_MS);
+    clock.advance(METER_REFRESH_MS - 2 * frame);
     EXPECT_EQ(load->cpu_at.size(), 2u);
-    clock.advance(3 * FrameClock::FRAME_MS);
+    clock.advance(3 * frame);
     ASSERT_EQ(load->cpu_at.size(), 3u);
     EXPECT_GE(load->cpu_at[2] - t0, METER_SAMPLE_MS + METER_REFRESH_MS);
-    EXPECT_LE(load->cpu_at[2] - t0, METER_SAMPLE_MS + METER_REFRESH_MS + FrameClock::FRAME_MS);
+    EXPECT_LE(load->cpu_at[2] - t0, METER_SAMPLE_MS + METER_REFRESH_MS + frame);
 }
 
 TEST_F(SidebarTest, AfterAStallTheSecondCpuReadingStillComes100MsAfterTheFirst) {
@@ -371,7 +374,7 @@ TEST_F(SidebarTest, TenSwitchesLeaveOneMeterCycleRefreshingEvery2100Ms) {
     EXPECT_NEAR(static_cast<double>(load->memory_at.size() - written), 10.0, 1.0);
     for (std::size_t i = 1; i < load->memory_at.size(); ++i) {
         EXPECT_NEAR(static_cast<double>(load->memory_at[i] - load->memory_at[i - 1]),
-                    METER_REFRESH_MS + METER_SAMPLE_MS, FrameClock::FRAME_MS)
+                    METER_REFRESH_MS + METER_SAMPLE_MS, clock.frame_interval())
             << i;
     }
     // Two readings a refresh, never more.
@@ -381,7 +384,7 @@ TEST_F(SidebarTest, TenSwitchesLeaveOneMeterCycleRefreshingEvery2100Ms) {
 
 TEST_F(SidebarTest, ARebuildShowsDashesAndEmptyBarsUntilTheNextRefresh) {
     show();
-    clock.advance(FIRST_VALUES);
+    clock.advance(first_values());
     ASSERT_EQ(sidebar->meters()->cpu_bar()->width(), 101);
 
     switch_language();
@@ -394,7 +397,7 @@ TEST_F(SidebarTest, ARebuildShowsDashesAndEmptyBarsUntilTheNextRefresh) {
     EXPECT_EQ(m->ram_bar()->width(), 0);
     EXPECT_EQ(m->cpu_bar()->pos(), QPoint(0, 0));
 
-    clock.advance(METER_REFRESH_MS + FIRST_VALUES);
+    clock.advance(METER_REFRESH_MS + first_values());
     EXPECT_EQ(m->cpu_label()->text(), QStringLiteral("50%"));
     EXPECT_EQ(m->cpu_bar()->width(), 101);
     EXPECT_EQ(m->ram_bar()->width(), 200);
@@ -431,7 +434,7 @@ TEST_F(SidebarTest, RowsFormatTheUnroundedValueAndSizeBothBarsFromTheCpuTrack) {
 
 TEST_F(SidebarTest, BarsStayEmptyUntilTheTrackIsLaidOut) {
     // Not shown: the first refresh writes the values and leaves the bars.
-    clock.advance(FIRST_VALUES);
+    clock.advance(first_values());
     EXPECT_EQ(sidebar->meters()->cpu_label()->text(), QStringLiteral("50%"));
     EXPECT_EQ(sidebar->meters()->cpu_bar()->width(), 0);
     EXPECT_EQ(sidebar->meters()->ram_bar()->width(), 0);
@@ -531,7 +534,7 @@ TEST_F(SidebarTest, StopEndsTheLogoForGoodAndLeavesTheRestRunning) {
 
 TEST_F(SidebarTest, AFailedReadingEndsTheCycleAndTheNextBuildStartsItAgain) {
     show();
-    clock.advance(FIRST_VALUES);
+    clock.advance(first_values());
     ASSERT_EQ(sidebar->meters()->cpu_label()->text(), QStringLiteral("50%"));
     load->fail = true;
     clock.advance(METER_REFRESH_MS);
@@ -544,7 +547,7 @@ TEST_F(SidebarTest, AFailedReadingEndsTheCycleAndTheNextBuildStartsItAgain) {
     switch_language();
     EXPECT_TRUE(sidebar->meter_cycle().is_armed());
     EXPECT_EQ(load->cpu_at.size(), readings + 1);  // at once
-    clock.advance(FIRST_VALUES);
+    clock.advance(first_values());
     EXPECT_EQ(sidebar->meters()->cpu_label()->text(), QStringLiteral("50%"));
 }
 
