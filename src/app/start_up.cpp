@@ -4,14 +4,19 @@
 
 namespace kro::app {
 
-ui::KROOptimizer* open_main_window(CommandRunner& runner, std::optional<QSize> screen) {
+ui::KROOptimizer* open_main_window(CommandRunner& runner, std::optional<QSize> screen,
+                                   const std::function<void(ui::KROOptimizer&)>& before_show) {
     auto* window = new ui::KROOptimizer(runner, screen);
+    if (before_show) before_show(*window);
     window->show();
     return window;
 }
 
-StartUp::StartUp(CommandRunner& runner, std::optional<QSize> screen, LoadingScreen::Options options)
-    : runner_(runner), screen_(screen) {
+StartUp::StartUp(CommandRunner& runner, std::optional<QSize> screen, LoadingScreen::Options options,
+                 JournalHookup journal)
+    : runner_(runner), screen_(screen), journal_runner_(journal.runner) {
+    // The disk is read while the loading screen plays, off the UI thread.
+    if (journal.open) journal_ = std::async(std::launch::async, std::move(journal.open));
     QApplication::setQuitOnLastWindowClosed(false);
     if (!options.screen) options.screen = screen;
     loading_ = std::make_unique<LoadingScreen>([this] { open_main_app(); }, std::move(options));
@@ -23,7 +28,10 @@ StartUp::~StartUp() {
 }
 
 void StartUp::open_main_app() {
-    main_window_ = open_main_window(runner_, screen_);
+    main_window_ = open_main_window(runner_, screen_, [this](ui::KROOptimizer& window) {
+        // Long done by now: the loading screen takes three seconds.
+        if (journal_.valid()) window.take_up_journal(journal_.get(), journal_runner_);
+    });
     ++opened_;
     QApplication::setQuitOnLastWindowClosed(true);
 }

@@ -2,18 +2,32 @@
 
 #include <QPointer>
 #include <QSize>
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
 #include "command_runner.h"
+#include "journal_store.h"
+#include "journaled_runner.h"
 #include "kro_optimizer.h"
 #include "loading_screen.h"
 
 namespace kro::app {
 
-// Builds the main window over `runner`, shows it and returns it.
-[[nodiscard]] ui::KROOptimizer* open_main_window(CommandRunner& runner,
-                                                 std::optional<QSize> screen = std::nullopt);
+// Builds the main window over `runner`, lets `before_show` prepare it, shows
+// it and returns it.
+[[nodiscard]] ui::KROOptimizer* open_main_window(
+    CommandRunner& runner, std::optional<QSize> screen = std::nullopt,
+    const std::function<void(ui::KROOptimizer&)>& before_show = {});
+
+// Where the program's record of its changes comes from: `open` reads it (on a
+// worker, while the loading screen shows), and `runner`, the runner the
+// program's commands go through, writes it. Without `open` nothing is kept.
+struct JournalHookup {
+    JournaledRunner* runner = nullptr;
+    std::function<JournalOpening()> open;
+};
 
 // The program's start: the loading screen first, then, when it has gone, the
 // main window. Closing windows ends the program only from the main window on:
@@ -21,7 +35,7 @@ namespace kro::app {
 class StartUp {
   public:
     explicit StartUp(CommandRunner& runner, std::optional<QSize> screen = std::nullopt,
-                     LoadingScreen::Options options = {});
+                     LoadingScreen::Options options = {}, JournalHookup journal = {});
     ~StartUp();
     StartUp(const StartUp&) = delete;
     StartUp& operator=(const StartUp&) = delete;
@@ -39,6 +53,8 @@ class StartUp {
     std::optional<QSize> screen_;
     QPointer<ui::KROOptimizer> main_window_;
     int opened_ = 0;
+    JournaledRunner* journal_runner_ = nullptr;
+    std::future<JournalOpening> journal_;
     std::unique_ptr<LoadingScreen> loading_;
 };
 

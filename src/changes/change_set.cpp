@@ -109,6 +109,12 @@ bool ChangeSet::remembered_state(const std::string& key) const {
     return it != toggle_states_.end() && it->second;
 }
 
+void ChangeSet::restore(std::vector<ChangeEntry> applied, ToggleStates states) {
+    pending_changes_.clear();
+    applied_changes_ = std::move(applied);
+    toggle_states_ = std::move(states);
+}
+
 void ChangeSet::run_all(const std::vector<ChangeEntry>& entries, bool negate,
                         OperationReport report, FailureReport each_failure) {
     auto tracker = std::make_shared<OperationTracker>(entries.size(), std::move(report),

@@ -24,12 +24,20 @@ void UiModel::switch_card(ActionRef command, const std::string& title, bool on) 
     emit countsChanged();
 }
 
+void UiModel::restore(const JournalState& state) {
+    changes_.restore(state.applied_changes, state.toggle_states);
+    emit countsChanged();
+    emit statesReset();
+}
+
 void UiModel::apply(OperationReport report, FailureReport each_failure) {
+    if (first_step_) first_step_(journal_after_apply(changes_));
     changes_.do_apply(std::move(report), std::move(each_failure));
     emit countsChanged();
 }
 
 void UiModel::undo(OperationReport report, FailureReport each_failure) {
+    if (first_step_) first_step_(journal_after_undo(changes_));
     changes_.do_undo(std::move(report), std::move(each_failure));
     emit countsChanged();
     emit statesReset();

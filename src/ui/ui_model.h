@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "change_set.h"
 #include "command_runner.h"
+#include "journal.h"
 #include "tweak_action.h"
 
 namespace kro::ui {
@@ -45,6 +47,15 @@ class UiModel final : public QObject {
     void apply(OperationReport report = {}, FailureReport each_failure = {});
     void undo(OperationReport report = {}, FailureReport each_failure = {});
 
+    // Takes up the state an earlier run saved: applied changes and card
+    // states as they were, nothing pending; every card is drawn again.
+    void restore(const JournalState& state);
+
+    // The first step of every apply-all and undo-all, before any of its
+    // commands: hears what the journal must hold once the operation is done.
+    using FirstStep = std::function<void(JournalState)>;
+    void set_first_step(FirstStep step) { first_step_ = std::move(step); }
+
     // Read-only view for tests and the failure box.
     [[nodiscard]] const ChangeSet& changes() const { return changes_; }
 
@@ -56,6 +67,7 @@ class UiModel final : public QObject {
 
   private:
     ChangeSet changes_;
+    FirstStep first_step_;
     Language language_ = Language::tr;
 };
 

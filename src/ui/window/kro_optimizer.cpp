@@ -12,8 +12,10 @@
 
 #include "action_bar.h"
 #include "content_area.h"
+#include "dialogs.h"
 #include "frame_clock.h"
 #include "frame_maths.h"
+#include "journal_texts.h"
 #include "pages.h"
 #include "palette.h"
 #include "particle_layer.h"
@@ -104,6 +106,55 @@ KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen,
 
 KROOptimizer::~KROOptimizer() {
     qApp->removeEventFilter(this);
+}
+
+void KROOptimizer::take_up_journal(JournalOpening opening, JournaledRunner* journal) {
+    if (opening.start == JournalStart::restored) model_.restore(opening.state);
+    if (journal != nullptr && opening.store) {
+        journal->attach(std::move(opening.store));
+        const auto saved =
+            relay_.wrap(std::function<void(bool)>([this](bool ok) { journal_saved(ok); }));
+        model_.set_first_step(
+            [journal, saved](JournalState state) { journal->record(std::move(state), saved); });
+    }
+    // Told in the window's language at start, whatever it is switched to later.
+    if (auto notice = journal_notice(opening, model_.lang())) {
+        QStringList lines;
+        for (const std::string& line : notice->lines) lines << QString::fromStdString(line);
+        journal_notice_.emplace(std::move(notice->texts), std::move(lines));
+        if (isVisible()) show_journal_notice();
+    }
+}
+
+void KROOptimizer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (journal_notice_) show_journal_notice();
+}
+
+void KROOptimizer::show_journal_notice() {
+    if (!journal_notice_) return;
+    auto [texts, lines] = std::move(*journal_notice_);
+    journal_notice_.reset();
+    // Queued: the box is centred on the window, which must be in place first.
+    QMetaObject::invokeMethod(
+        this,
+        [this, texts = std::move(texts), lines = std::move(lines)] {
+            journal_box_ = ResultBox::notice(this, texts, lines);
+        },
+        Qt::QueuedConnection);
+}
+
+ResultBox* KROOptimizer::journal_notice_box() const {
+    return journal_box_;
+}
+
+void KROOptimizer::journal_saved(bool saved) {
+    // One box says it, however many writes fail while it is open.
+    if (saved || journal_box_ != nullptr) return;
+    const JournalNotice notice = journal_not_saved(model_.lang());
+    QStringList lines;
+    for (const std::string& line : notice.lines) lines << QString::fromStdString(line);
+    journal_box_ = ResultBox::notice(this, notice.texts, lines);
 }
 
 void KROOptimizer::create_ui() {

@@ -1,16 +1,23 @@
 #pragma once
 
+#include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <utility>
 
+#include "action_texts.h"
 #include "catalogue.h"
 #include "command_runner.h"
+#include "journal_store.h"
+#include "journaled_runner.h"
 #include "sysinfo_page.h"
 #include "ui_model.h"
+#include "ui_relay.h"
 
 namespace kro::ui {
 
@@ -18,6 +25,7 @@ class ActionBar;
 class ContentArea;
 class FrameClock;
 class ParticleLayer;
+class ResultBox;
 class Sidebar;
 class TitleBar;
 
@@ -64,6 +72,15 @@ class KROOptimizer : public QWidget {
     // of its visible height.
     void _on_mousewheel(int delta);
 
+    // Takes up the journal found at start: restores what it held, makes its
+    // write the first step of every operation (through `journal`, the runner
+    // the window's commands go through), and says once, as soon as the
+    // window shows, what went wrong with it. Without calling this the window
+    // keeps nothing.
+    void take_up_journal(JournalOpening opening, JournaledRunner* journal);
+    // The box that says something about the journal, while it is open.
+    [[nodiscard]] ResultBox* journal_notice_box() const;
+
     // ---- pages -----------------------------------------------------------------
     void clear_content();
     // Draws a page of the catalogue and makes it the current page.
@@ -106,6 +123,7 @@ class KROOptimizer : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void create_ui();
@@ -116,6 +134,8 @@ class KROOptimizer : public QWidget {
     void start_drag(QPoint global);
     void on_drag(QPoint global);
     void end_drag();
+    void show_journal_notice();
+    void journal_saved(bool saved);
 
     FrameClock* clock_;  // first child: everything below runs on it
     UiModel model_;
@@ -133,6 +153,10 @@ class KROOptimizer : public QWidget {
     ContentArea* content_ = nullptr;
     ActionBar* action_bar_ = nullptr;
     ParticleLayer* particles_ = nullptr;
+
+    std::optional<std::pair<ResultTexts, QStringList>> journal_notice_;  // until the window shows
+    QPointer<ResultBox> journal_box_;
+    UiRelay relay_{this};
 };
 
 }  // namespace kro::ui
