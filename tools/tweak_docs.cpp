@@ -47,7 +47,17 @@ constexpr std::array NOTES = {
     Note{"disable_telemetry",
          "The service's start type and the machine-wide policy value are the change: a failing "
          "`sc config` or `reg` command fails the card, a service that is already stopped or "
-         "running does not. Undo restores the default start type and removes the policy."},
+         "running does not. Undo restores the default start type and removes the policy; what "
+         "counts is that the policy is gone afterwards, so a policy that was already absent (the "
+         "card is on two pages) is no failure, and only one still there fails the card."},
+    Note{"optimize_ssd",
+         "Undo starts nothing, on purpose: TRIM switched on is Windows' own default, which almost "
+         "every machine already had, and switching it off (`DisableDeleteNotify 1`) slowly wears "
+         "an SSD down."},
+    Note{"reset_network",
+         "The three commands run one after another whatever each ended with: a release that "
+         "failed on one adapter still leaves the others released, so the renew must run. The "
+         "renew's exit status is the card's."},
     Note{"disable_nagle",
          "Both values are set on every network interface's key; the first that cannot be set fails "
          "the card. Undo deletes them wherever they are; where one is absent there is nothing to "
@@ -60,16 +70,19 @@ constexpr std::array NOTES = {
          "An empty bin is no failure: whatever `Clear-RecycleBin` reports is ignored, and the card "
          "fails only if anything is still in the bin afterwards."},
     Note{"check_disk",
-         "On the system drive the check can only run at the next restart, and chkdsk asks whether "
-         "to schedule it; the program answers `Y` (and a line end) on its standard input, so the "
-         "check is scheduled, and the exit status says whether that worked."},
+         "The system drive is marked dirty, so Windows checks and repairs it at the next start. "
+         "Nothing asks a question (whose answer would depend on the system's language) and no "
+         "volume is forced to dismount; the exit status says whether the mark was set."},
     Note{"run_sfc_scan",
          "The scan runs for many minutes; its exit status is checked when it ends."},
     Note{"run_dism_repair",
          "The repair runs for many minutes; its exit status is checked when it ends."},
     Note{"create_restore_point",
-         "If the command cannot even be started, the card is listed as failed, but Apply goes on "
-         "with the other cards."},
+         "It runs first and alone: every other command of the same Apply waits until it has "
+         "ended. Windows makes no second restore point within 24 hours and only warns; "
+         "`-WarningAction Stop` turns that warning into a failure, so a card that made no point "
+         "is listed as failed. If the command fails or cannot even be started, that is told at "
+         "once, and Apply goes on with the other cards."},
 };
 
 std::string_view note_for(std::string_view action) {
@@ -77,6 +90,20 @@ std::string_view note_for(std::string_view action) {
         if (note.action == action) return note.text;
     }
     return {};
+}
+
+std::string_view phase_text(Phase phase) {
+    switch (phase) {
+        case Phase::guard:
+            return "runs first and alone";
+        case Phase::settings:
+            break;
+        case Phase::cleanup:
+            return "runs with the cleanup, after the settings";
+        case Phase::repair:
+            return "runs with the repairs, last and one at a time";
+    }
+    return "runs with the settings";
 }
 
 std::string_view kind_text(ActionKind kind) {
@@ -116,8 +143,8 @@ std::vector<std::string_view> noted_actions() {
 std::string tweak_table_listing() {
     std::ostringstream out;
     for (const TweakAction& a : TWEAK_ACTIONS) {
-        out << a.name << '\t' << kind_name(a.kind) << '\t' << command_for(a, true) << '\t'
-            << command_for(a, false) << '\n';
+        out << a.name << '\t' << kind_name(a.kind) << '\t' << phase_name(a.phase) << '\t'
+            << command_for(a, true) << '\t' << command_for(a, false) << '\n';
     }
     return out.str();
 }
@@ -131,7 +158,8 @@ std::string tweak_reference_markdown() {
            "Windows\n"
         << "command interpreter receives it: `%NAME%` parts are environment variables that the\n"
         << "interpreter expands, and in `a && b` the second command runs only if the first "
-           "succeeded.\n"
+           "succeeded\n"
+        << "(in `a & b` it runs whatever the first ended with).\n"
         << "`if errorlevel 1 x` runs `x` only when the command before it failed (ended with a "
            "status of\n"
         << "1 or more), `if not errorlevel 1 x` only when it succeeded, and `exit /b n` ends the "
@@ -144,7 +172,14 @@ std::string tweak_reference_markdown() {
            "commands\n"
         << "need administrator rights; without them they fail and the program says so: every\n"
         << "command is watched until it ends, and a card whose command could not start or ended\n"
-        << "with a non-zero exit status is listed as failed.\n";
+        << "with a non-zero exit status is listed as failed.\n\n"
+        << "The commands of one Apply or Undo run in four phases, each after the one before it\n"
+        << "has ended: the restore point alone; then the settings (registry, power, services,\n"
+        << "network) together; then the cleanup together; then the repairs one at a time. Within\n"
+        << "a phase they start in the order the cards were chosen (Apply) or applied (Undo), and\n"
+        << "a card chosen twice starts its command once. One Apply or Undo runs after another, in\n"
+        << "the order they were confirmed. A command still running after 2 hours (a repair) or\n"
+        << "10 minutes (any other) is listed as timed out and left to finish on its own.\n";
     for (const PageRecord& page : pages()) {
         if (page.items.empty()) continue;
         out << "\n## " << page.title.tr;
@@ -156,8 +191,9 @@ std::string tweak_reference_markdown() {
             out << "\n### " << ++n << ". " << item.title.tr;
             if (item.title.en != item.title.tr) out << " / " << item.title.en;
             out << "\n\n"
-                << item.description.en << ". Action `" << a.name << "`, " << kind_text(a.kind)
-                << ".\n\n";
+                << item.description.en << ". Action `" << a.name << "`, " << kind_text(a.kind);
+            if (a.kind != ActionKind::none) out << ", " << phase_text(a.phase);
+            out << ".\n\n";
             describe(out, "On apply", a, true);
             describe(out, "On undo", a, false);
             if (const std::string_view note = note_for(a.name); !note.empty()) {

@@ -1,8 +1,11 @@
 #include <QApplication>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "fonts.h"
 #include "journal_store.h"
-#include "journaled_runner.h"
 #include "process_runner.h"
 #include "start_up.h"
 #include "sysinfo_page.h"
@@ -12,14 +15,19 @@
 // window; the program ends when the main window closes. What it has changed
 // is kept in the user's journal (see journal.h).
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // What the program loads from here on (Qt's plugins, DXGI, the GPU
+    // query) comes from System32 too, never from the folder it was started
+    // from; the imported DLLs were already taken from there by the loader.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+#endif
     kro::GPU_AVAILABLE = kro::platform::gpu_facility_available();
 
     QApplication app(argc, argv);
     kro::ui::install_font_substitutes();
 
-    kro::ProcessRunner processes;
-    kro::JournaledRunner runner(processes);
+    kro::ProcessRunner runner;
     kro::app::StartUp start(runner, std::nullopt, {},
-                            {&runner, [] { return kro::JournalStore::open_for_user(); }});
+                            [] { return kro::JournalStore::open_for_user(); });
     return QApplication::exec();
 }

@@ -13,10 +13,10 @@ ui::KROOptimizer* open_main_window(CommandRunner& runner, std::optional<QSize> s
 }
 
 StartUp::StartUp(CommandRunner& runner, std::optional<QSize> screen, LoadingScreen::Options options,
-                 JournalHookup journal)
-    : runner_(runner), screen_(screen), journal_runner_(journal.runner) {
+                 JournalOpener open_journal)
+    : runner_(runner), screen_(screen) {
     // The disk is read while the loading screen plays, off the UI thread.
-    if (journal.open) journal_ = std::async(std::launch::async, std::move(journal.open));
+    if (open_journal) journal_ = std::async(std::launch::async, std::move(open_journal));
     QApplication::setQuitOnLastWindowClosed(false);
     if (!options.screen) options.screen = screen;
     loading_ = std::make_unique<LoadingScreen>([this] { open_main_app(); }, std::move(options));
@@ -30,7 +30,7 @@ StartUp::~StartUp() {
 void StartUp::open_main_app() {
     main_window_ = open_main_window(runner_, screen_, [this](ui::KROOptimizer& window) {
         // Long done by now: the loading screen takes three seconds.
-        if (journal_.valid()) window.take_up_journal(journal_.get(), journal_runner_);
+        if (journal_.valid()) window.take_up_journal(journal_.get());
     });
     ++opened_;
     QApplication::setQuitOnLastWindowClosed(true);

@@ -9,7 +9,6 @@
 
 #include "command_runner.h"
 #include "journal_store.h"
-#include "journaled_runner.h"
 #include "kro_optimizer.h"
 #include "loading_screen.h"
 
@@ -21,13 +20,9 @@ namespace kro::app {
     CommandRunner& runner, std::optional<QSize> screen = std::nullopt,
     const std::function<void(ui::KROOptimizer&)>& before_show = {});
 
-// Where the program's record of its changes comes from: `open` reads it (on a
-// worker, while the loading screen shows), and `runner`, the runner the
-// program's commands go through, writes it. Without `open` nothing is kept.
-struct JournalHookup {
-    JournaledRunner* runner = nullptr;
-    std::function<JournalOpening()> open;
-};
+// Opens the program's record of its changes; run on a worker while the
+// loading screen shows. Without one nothing is kept.
+using JournalOpener = std::function<JournalOpening()>;
 
 // The program's start: the loading screen first, then, when it has gone, the
 // main window. Closing windows ends the program only from the main window on:
@@ -35,7 +30,7 @@ struct JournalHookup {
 class StartUp {
   public:
     explicit StartUp(CommandRunner& runner, std::optional<QSize> screen = std::nullopt,
-                     LoadingScreen::Options options = {}, JournalHookup journal = {});
+                     LoadingScreen::Options options = {}, JournalOpener open_journal = {});
     ~StartUp();
     StartUp(const StartUp&) = delete;
     StartUp& operator=(const StartUp&) = delete;
@@ -53,7 +48,6 @@ class StartUp {
     std::optional<QSize> screen_;
     QPointer<ui::KROOptimizer> main_window_;
     int opened_ = 0;
-    JournaledRunner* journal_runner_ = nullptr;
     std::future<JournalOpening> journal_;
     std::unique_ptr<LoadingScreen> loading_;
 };

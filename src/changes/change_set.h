@@ -6,48 +6,21 @@
 #include <string_view>
 #include <vector>
 
+#include "change_entry.h"
 #include "command_runner.h"
+#include "execution_queue.h"
 #include "tweak_action.h"
 
 namespace kro {
-
-// One selected change: the action to call, the flag apply-all passes to it
-// (undo-all passes the negation) and the card title shown when it was chosen.
-struct ChangeEntry {
-    ActionRef func = nullptr;
-    bool param = true;
-    std::string desc;
-
-    // The key under which the card's state is remembered.
-    [[nodiscard]] std::string cmd_key() const;
-    friend bool operator==(const ChangeEntry&, const ChangeEntry&) = default;
-};
-
-// The key of a card: its action's name, or its title when it has none.
-[[nodiscard]] std::string cmd_key(ActionRef func, std::string_view title);
-
-// A change whose command could not be started or ended with a failure.
-struct FailedChange {
-    ChangeEntry entry;
-    Outcome outcome;
-};
-
-// Hears, once every command started by one apply-all or undo-all has ended
-// (the direct launches included, which may run for many minutes), which of
-// its changes failed (empty when all went well). It is called on the thread
-// that saw the last command end.
-using OperationReport = std::function<void(std::vector<FailedChange>)>;
-
-// Hears each failed change of an apply-all or undo-all as soon as it is
-// known, on the thread that saw it; never for an operation that stopped on a
-// command that could not be started.
-using FailureReport = std::function<void(FailedChange)>;
 
 // What the user has chosen and what has been carried out, and the remembered
 // on/off state of every card. Lives on the UI thread only.
 class ChangeSet {
   public:
-    explicit ChangeSet(CommandRunner& runner) : runner_(&runner) {}
+    // The commands go through a queue of the set's own, on `runner`, timed by
+    // `deadlines`.
+    explicit ChangeSet(CommandRunner& runner, Deadlines& deadlines = system_deadlines())
+        : queue_(runner, deadlines) {}
 
     // A card switched on: queues (func, true, title) unless the card's key
     // already has a pending entry.
@@ -56,14 +29,24 @@ class ChangeSet {
     // whatever title it was selected.
     void withdraw_change(ActionRef func, std::string_view title);
 
-    // Runs every pending change in selection order, then moves the entries to
-    // the applied list. If a command cannot be started the operation stops
-    // there and all three containers stay as they were.
-    void do_apply(OperationReport report = {}, FailureReport each_failure = {});
-    // Reverts every applied change in application order, switches their
-    // cards off (unless a pending entry keeps them on) and empties the
-    // applied list. Stops like do_apply on a command that cannot be started.
-    void do_undo(OperationReport report = {}, FailureReport each_failure = {});
+    // Queues every pending change (in selection order) as one operation, then
+    // moves the entries to the applied list. The commands run later, as the
+    // queue's schedule allows; what becomes of them arrives through `hooks`.
+    void do_apply(OperationHooks hooks);
+    // Queues the revert of every applied change (in application order) as one
+    // operation, switches their cards off (unless a pending entry keeps them
+    // on) and empties the applied list.
+    void do_undo(OperationHooks hooks);
+    void do_apply(OperationReport report = {}, FailureReport each_failure = {}) {
+        do_apply(OperationHooks{{}, {}, std::move(each_failure), std::move(report)});
+    }
+    void do_undo(OperationReport report = {}, FailureReport each_failure = {}) {
+        do_undo(OperationHooks{{}, {}, std::move(each_failure), std::move(report)});
+    }
+
+    // The queue the operations run on: its counts, and stop() when the window closes.
+    [[nodiscard]] ExecutionQueue& queue() { return queue_; }
+    [[nodiscard]] const ExecutionQueue& queue() const { return queue_; }
 
     using ToggleStates = std::map<std::string, bool, std::less<>>;
 
@@ -89,13 +72,11 @@ class ChangeSet {
 
   private:
     [[nodiscard]] bool has_pending(const std::string& key) const;
-    void run_all(const std::vector<ChangeEntry>& entries, bool negate, OperationReport report,
-                 FailureReport each_failure);
-
-    CommandRunner* runner_;
     std::vector<ChangeEntry> pending_changes_;
     std::vector<ChangeEntry> applied_changes_;
     ToggleStates toggle_states_;
+    // Last: destroyed first, so no report arrives for a half-destroyed set.
+    ExecutionQueue queue_;
 };
 
 }  // namespace kro

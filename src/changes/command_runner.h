@@ -9,10 +9,13 @@ namespace kro {
 struct Outcome {
     bool started = false;
     int exit_status = 0;
+    // Still running when its time was up; nobody waits for it any more.
+    bool timed_out = false;
 
-    [[nodiscard]] bool ok() const { return started && exit_status == 0; }
+    [[nodiscard]] bool ok() const { return started && !timed_out && exit_status == 0; }
     static Outcome not_started() { return {false, -1}; }
     static Outcome exited(int status) { return {true, status}; }
+    static Outcome expired() { return {true, -1, true}; }
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 

@@ -207,4 +207,29 @@ JournalState journal_after_undo(const ChangeSet& changes) {
     return out;
 }
 
+JournalState journal_at_close(const ChangeSet& changes, const std::vector<DroppedChange>& dropped) {
+    JournalState out{changes.applied_changes(), changes._toggle_states()};
+    const auto still_applied = [&out](const std::string& key) {
+        return std::any_of(out.applied_changes.begin(), out.applied_changes.end(),
+                           [&](const ChangeEntry& e) { return e.cmd_key() == key; });
+    };
+    for (const ChangeEntry& e : changes.pending_changes()) {
+        if (!still_applied(e.cmd_key())) out.toggle_states[e.cmd_key()] = false;
+    }
+    for (const DroppedChange& d : dropped) {
+        const std::string key = d.entry.cmd_key();
+        if (d.revert) {
+            out.applied_changes.push_back(d.entry);
+            out.toggle_states[key] = true;
+            continue;
+        }
+        // The latest application is the one that never ran.
+        const auto last =
+            std::find(out.applied_changes.rbegin(), out.applied_changes.rend(), d.entry);
+        if (last != out.applied_changes.rend()) out.applied_changes.erase(std::next(last).base());
+        if (!still_applied(key)) out.toggle_states[key] = false;
+    }
+    return out;
+}
+
 }  // namespace kro

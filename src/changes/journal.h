@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "change_set.h"
+#include "execution_queue.h"
 
 // The journal: what the program has changed on this machine, kept between
 // runs so that Undo still works after a restart. One small text file a user
@@ -61,5 +62,13 @@ struct ParsedJournal {
 // not kept, so a card that is on only because of one is kept off.
 [[nodiscard]] JournalState journal_after_apply(const ChangeSet& changes);
 [[nodiscard]] JournalState journal_after_undo(const ChangeSet& changes);
+
+// What the journal must hold when the program ends with `dropped` never
+// started: an apply whose command never ran is taken out of the applied list
+// and its card kept off (so Undo never writes revert values over a setting
+// that was never changed); an undo whose command never ran leaves its change
+// applied and its card on. Pending changes end with the program.
+[[nodiscard]] JournalState journal_at_close(const ChangeSet& changes,
+                                            const std::vector<DroppedChange>& dropped);
 
 }  // namespace kro

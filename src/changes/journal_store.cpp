@@ -89,12 +89,24 @@ JournalOpening JournalStore::open_for_user() {
     return open(*folder);
 }
 
-bool JournalStore::save(const JournalState& state) const {
+bool JournalStore::write(const JournalState& state) const {
     try {
         return platform::replace_file(file_, format_journal(state));
     } catch (...) {
         return false;
     }
+}
+
+bool JournalStore::save(const JournalState& state) {
+    const std::lock_guard lock(mutex_);
+    return closed_ || write(state);
+}
+
+bool JournalStore::save_last(const JournalState& state) {
+    const std::lock_guard lock(mutex_);
+    if (closed_) return true;
+    closed_ = true;
+    return write(state);
 }
 
 }  // namespace kro

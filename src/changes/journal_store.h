@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,16 +44,23 @@ class JournalStore {
     [[nodiscard]] static JournalOpening open_for_user();
 
     // Replaces the journal with `state` atomically; false when it could not.
-    [[nodiscard]] bool save(const JournalState& state) const;
+    // Safe from any thread; writes never overlap.
+    [[nodiscard]] bool save(const JournalState& state);
+    // The last write of the run: whatever comes later (the first step of an
+    // operation that will never run its commands) no longer writes anything.
+    [[nodiscard]] bool save_last(const JournalState& state);
 
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 
   private:
     JournalStore(std::filesystem::path file, std::unique_ptr<platform::FolderLock> lock)
         : file_(std::move(file)), lock_(std::move(lock)) {}
+    [[nodiscard]] bool write(const JournalState& state) const;
 
     std::filesystem::path file_;
     std::unique_ptr<platform::FolderLock> lock_;
+    std::mutex mutex_;
+    bool closed_ = false;
 };
 
 // The name a bad journal is moved aside to: "<file>.bad-<UTC time>".

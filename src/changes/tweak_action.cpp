@@ -68,4 +68,18 @@ std::string_view kind_name(ActionKind kind) {
     return "none";
 }
 
+std::string_view phase_name(Phase phase) {
+    switch (phase) {
+        case Phase::guard:
+            return "guard";
+        case Phase::settings:
+            break;
+        case Phase::cleanup:
+            return "cleanup";
+        case Phase::repair:
+            return "repair";
+    }
+    return "settings";
+}
+
 }  // namespace kro

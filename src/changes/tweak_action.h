@@ -18,6 +18,15 @@ enum class ActionKind {
     none,      // selectable, counted, applied and undone, but starts nothing
 };
 
+// When an action's command runs within one apply-all or undo-all. Each phase
+// starts once every command of the one before it has ended.
+enum class Phase {
+    guard,     // the restore point, alone and before everything it guards
+    settings,  // registry, power, services, network settings: together
+    cleanup,   // caches, logs, temporary files: together, after the settings
+    repair,    // servicing and disk repairs: one after another, last
+};
+
 // Shape of the registry command on the revert (false) side.
 enum class RegistryShape {
     set_both,       // "reg add ... /d <data>" for both flags
@@ -46,6 +55,7 @@ struct TweakAction {
     // What a direct launch finds on its standard input: the answer to the
     // question its program asks. Empty: nothing.
     std::string_view input{};
+    Phase phase = Phase::settings;
 };
 
 // A tweak action reference: a pointer into the table, null when absent.
@@ -66,5 +76,6 @@ struct Invocation {
 [[nodiscard]] std::optional<Invocation> invocation(const TweakAction& action, bool e);
 
 [[nodiscard]] std::string_view kind_name(ActionKind kind);
+[[nodiscard]] std::string_view phase_name(Phase phase);
 
 }  // namespace kro

@@ -57,6 +57,11 @@ constexpr TweakAction direct(std::string_view name, std::string_view command,
 constexpr TweakAction no_command(std::string_view name) {
     return {.name = name};
 }
+// The same action, run in `phase` instead of with the settings.
+constexpr TweakAction in_phase(Phase phase, TweakAction action) {
+    action.phase = phase;
+    return action;
+}
 
 inline constexpr std::string_view EXPLORER =
     R"(HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer)";
@@ -143,7 +148,9 @@ inline constexpr std::array
                             "8c5e7fda-e8bf-4a96-9a85-a6e23a8c635c",
                             "381b4222-f694-41f0-9685-ff5bb260df2e"),
             detail::two_way("disable_hibernation", "powercfg /hibernate", "off", "on"),
-            detail::two_way("optimize_ssd", "fsutil behavior set DisableDeleteNotify", "0", "1"),
+            // TRIM on is Windows' own default, so there is nothing to revert to:
+            // turning it off on undo would slowly wear an SSD down.
+            detail::one_shot("optimize_ssd", "fsutil behavior set DisableDeleteNotify 0"),
 
             // Services: the start type is the change and decides the exit status; a
             // service that is already stopped, or already running, is no failure.
@@ -164,57 +171,80 @@ inline constexpr std::array
                                  "Spooler >nul 2>&1 & exit /b 0)",
                                  "sc config Spooler start= auto & if not errorlevel 1 (sc start "
                                  "Spooler >nul 2>&1 & exit /b 0)"),
-            // The service as above, then the machine policy decides the status.
+            // The service as above, then the machine policy decides the status. On
+            // undo the policy must be gone afterwards, whoever removed it: a value
+            // that was already absent (the action sits on two cards) is no failure.
             detail::two_commands(
                 "disable_telemetry",
                 R"(sc config DiagTrack start= disabled & if not errorlevel 1 (sc stop DiagTrack >nul 2>&1 & reg add "HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry /t REG_DWORD /d 0 /f))",
-                R"(sc config DiagTrack start= auto & if not errorlevel 1 (sc start DiagTrack >nul 2>&1 & reg delete "HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry /f))"),
+                R"(sc config DiagTrack start= auto & if not errorlevel 1 (sc start DiagTrack >nul 2>&1 & reg delete "HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry /f >nul 2>&1 & reg query "HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry >nul 2>&1 & (if errorlevel 1 exit /b 0) & exit /b 1))"),
             // Both values on every interface subkey (the eighth part of each subkey's
             // path as reg query lists it; the key's own line and values have fewer).
             // Undo deletes them where present: an absent value is no failure.
+            // clang-format off
             detail::two_commands(
                 "disable_nagle",
                 R"(reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces" >nul & (if errorlevel 1 exit /b 1) & for /f "tokens=8 delims=\" %i in ('reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces"') do (reg add "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency /t REG_DWORD /d 1 /f & (if errorlevel 1 exit /b 1) & reg add "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay /t REG_DWORD /d 1 /f & (if errorlevel 1 exit /b 1)))",
                 R"((for /f "tokens=8 delims=\" %i in ('reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces"') do (reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency >nul 2>&1 & (if not errorlevel 1 (reg delete "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency /f & if errorlevel 1 exit /b 1)) & reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay >nul 2>&1 & (if not errorlevel 1 (reg delete "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay /f & if errorlevel 1 exit /b 1)))) & exit /b 0)"),
+            // clang-format on
 
             // One-shot commands: nothing to revert.
-            detail::one_shot("clear_cache", "ipconfig /flushdns"),
+            detail::in_phase(Phase::cleanup, detail::one_shot("clear_cache", "ipconfig /flushdns")),
+            // Renew runs whatever release did (it may have released some adapters
+            // and failed on others); renew's status is the line's.
             detail::one_shot("reset_network",
-                             "ipconfig /flushdns && ipconfig /release && ipconfig /renew"),
-            detail::one_shot("repair_windows_store", "wsreset.exe"),
+                             "ipconfig /flushdns & ipconfig /release & ipconfig /renew"),
+            detail::in_phase(Phase::cleanup,
+                             detail::one_shot("repair_windows_store", "wsreset.exe")),
             // The path is quoted: a profile folder with a blank must not split the
             // argument of a recursive delete.
-            detail::one_shot("clean_temp_files", R"(del /q /f /s "%TEMP%\*")"),
+            detail::in_phase(Phase::cleanup,
+                             detail::one_shot("clean_temp_files", R"(del /q /f /s "%TEMP%\*")")),
             // An empty bin is no failure: what Clear-RecycleBin says is ignored, and
             // the status is whether anything is left in the bin (shell folder 10).
-            detail::one_shot(
-                "clean_recycle_bin",
-                R"(powershell -command "Clear-RecycleBin -Force -ErrorAction SilentlyContinue; if ((New-Object -ComObject Shell.Application).Namespace(10).Items().Count) { exit 1 }")"),
-            detail::one_shot("clean_prefetch", R"(del /q /f /s C:\Windows\Prefetch\*)"),
-            detail::one_shot("clean_dns_cache", "ipconfig /flushdns"),
-            detail::one_shot("clean_event_logs", "wevtutil cl System && wevtutil cl Application"),
-            detail::one_shot(
-                "clean_thumbnail_cache",
-                R"(del /f /s /q /a "%LocalAppData%\Microsoft\Windows\Explorer\thumbcache_*.db")"),
+            detail::in_phase(
+                Phase::cleanup,
+                detail::one_shot(
+                    "clean_recycle_bin",
+                    R"(powershell -command "Clear-RecycleBin -Force -ErrorAction SilentlyContinue; if ((New-Object -ComObject Shell.Application).Namespace(10).Items().Count) { exit 1 }")")),
+            detail::in_phase(
+                Phase::cleanup,
+                detail::one_shot("clean_prefetch", R"(del /q /f /s C:\Windows\Prefetch\*)")),
+            detail::in_phase(Phase::cleanup,
+                             detail::one_shot("clean_dns_cache", "ipconfig /flushdns")),
+            detail::in_phase(Phase::cleanup,
+                             detail::one_shot("clean_event_logs",
+                                              "wevtutil cl System && wevtutil cl Application")),
+            detail::in_phase(
+                Phase::cleanup,
+                detail::one_shot(
+                    "clean_thumbnail_cache",
+                    R"(del /f /s /q /a "%LocalAppData%\Microsoft\Windows\Explorer\thumbcache_*.db")")),
             detail::one_shot("optimize_tcp", "netsh int tcp set global autotuninglevel=normal"),
             detail::one_shot("reset_winsock", "netsh winsock reset"),
             // Moves the update cache aside (replacing the copy an earlier run left)
             // while its services are stopped, and starts them again in every case;
             // the status says whether the folder was moved.
-            detail::
-                one_shot("fix_windows_update",
-                         R"(net stop wuauserv & net stop bits & net stop cryptsvc & (if exist "%SystemRoot%\SoftwareDistribution\" ((if exist "%SystemRoot%\SoftwareDistribution.kro-old\" rd /s /q "%SystemRoot%\SoftwareDistribution.kro-old") & ren "%SystemRoot%\SoftwareDistribution" SoftwareDistribution.kro-old & (if not exist "%SystemRoot%\SoftwareDistribution\" (net start cryptsvc & net start bits & net start wuauserv & exit /b 0)))) & net start cryptsvc & net start bits & net start wuauserv & exit /b 1)"),
+            detail::in_phase(
+                Phase::repair,
+                detail::one_shot(
+                    "fix_windows_update",
+                    R"(net stop wuauserv & net stop bits & net stop cryptsvc & (if exist "%SystemRoot%\SoftwareDistribution\" ((if exist "%SystemRoot%\SoftwareDistribution.kro-old\" rd /s /q "%SystemRoot%\SoftwareDistribution.kro-old") & ren "%SystemRoot%\SoftwareDistribution" SoftwareDistribution.kro-old & (if not exist "%SystemRoot%\SoftwareDistribution\" (net start cryptsvc & net start bits & net start wuauserv & exit /b 0)))) & net start cryptsvc & net start bits & net start wuauserv & exit /b 1)")),
 
-            // Started straight from the UI thread; a worker waits for each.
-            detail::direct(
-                "create_restore_point",
-                R"(powershell -ExecutionPolicy Bypass -Command "Checkpoint-Computer -Description 'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS'")",
-                true),
-            detail::direct("run_sfc_scan", "sfc /scannow"),
-            detail::direct("run_dism_repair", "DISM /Online /Cleanup-Image /RestoreHealth"),
-            // On the system drive chkdsk asks whether to check it at the next
-            // restart; the answer is what schedules the check.
-            detail::direct("check_disk", "chkdsk C: /f", false, "Y\r\n"),
+            // Started straight by the queue; a worker waits for each.
+            detail::in_phase(
+                Phase::guard,
+                detail::direct(
+                    "create_restore_point",
+                    R"(powershell -ExecutionPolicy Bypass -Command "Checkpoint-Computer -Description 'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS' -WarningAction Stop")",
+                    true)),
+            detail::in_phase(Phase::repair, detail::direct("run_sfc_scan", "sfc /scannow")),
+            detail::in_phase(
+                Phase::repair,
+                detail::direct("run_dism_repair", "DISM /Online /Cleanup-Image /RestoreHealth")),
+            // Marks the system drive dirty, so that Windows checks and repairs it
+            // at the next start: no question in any language, no dismount.
+            detail::in_phase(Phase::repair, detail::direct("check_disk", "fsutil dirty set C:")),
 
             // Selectable like the others, but it starts nothing: Ethernet's default
             // of 1500 bytes is already the largest size that works without jumbo

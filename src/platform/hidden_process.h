@@ -11,8 +11,12 @@ namespace kro::platform {
 // Starting one command line hidden through the platform's command interpreter:
 // cmd.exe on Windows, /bin/sh elsewhere. The command is handed over whole and
 // runs exactly as written; interpreter syntax inside it (quotes, &&, variable
-// references) is the interpreter's business. The process inherits the
-// program's environment and working directory.
+// references) is the interpreter's business. On POSIX the process inherits
+// the program's environment and working directory. On Windows it runs as
+// `cmd.exe /d /e:on /s /c "<command>"`, with the system directory as its
+// working directory and NoDefaultCurrentDirectoryInExePath=1 added to the
+// program's environment, so that a tool is never looked for beside the
+// program (a planted reg.bat in a Downloads folder would run elevated).
 //
 // `interpreter` names the interpreter binary; empty means the system's own
 // (the full path of cmd.exe in the system directory, or /bin/sh). Anything
@@ -33,6 +37,14 @@ using OutputSink = std::function<void(Stream, std::string_view)>;
 // reports 128 plus the signal number, like the shell.
 [[nodiscard]] int run_hidden(std::string_view command, const OutputSink& sink = {},
                              std::string_view interpreter = {});
+
+// Tests only: the folder the Windows interpreter starts in instead of the
+// system directory, so that stand-in tools put there are found first (Wine's
+// cmd looks in its working directory before PATH, whatever the environment
+// says). Empty means the system directory again. Set it while no command is
+// being started. POSIX ignores it: there the stand-ins come first on PATH.
+void set_test_working_directory(std::string_view utf8_path);
+[[nodiscard]] std::string test_working_directory();
 
 struct Captured {
     int exit_status = 0;

@@ -2,11 +2,14 @@
 
 #include <QObject>
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "change_set.h"
 #include "command_runner.h"
+#include "execution_queue.h"
 #include "journal.h"
 #include "tweak_action.h"
 
@@ -46,15 +49,32 @@ class UiModel final : public QObject {
     // the change set as it was (the confirmation stays open for another try).
     void apply(OperationReport report = {}, FailureReport each_failure = {});
     void undo(OperationReport report = {}, FailureReport each_failure = {});
+    // The same with everything an operation may bring (a first step).
+    void apply(OperationHooks hooks);
+    void undo(OperationHooks hooks);
+
+    // The commands' queue: its counts as they change (on any thread; whoever
+    // listens brings them to its own), and what it holds now.
+    void set_count_report(CountReport report) {
+        changes_.queue().set_count_report(std::move(report));
+    }
+    [[nodiscard]] QueueCounts queue_counts() const { return changes_.queue().counts(); }
+    // The window is closing: nothing more starts; commands already running go
+    // on. Tells commandsDropped which changes never had their command started.
+    void stop_commands();
 
     // Takes up the state an earlier run saved: applied changes and card
     // states as they were, nothing pending; every card is drawn again.
     void restore(const JournalState& state);
 
-    // The first step of every apply-all and undo-all, before any of its
-    // commands: hears what the journal must hold once the operation is done.
-    using FirstStep = std::function<void(JournalState)>;
-    void set_first_step(FirstStep step) { first_step_ = std::move(step); }
+    // Keeps the journal from now on: `save` becomes the first step of every
+    // apply-all and undo-all, run on the queue's thread before any of the
+    // operation's commands, with what the journal must hold once it is done;
+    // it throws when it could not save, and `failed` hears that (on that
+    // thread). `save_last` writes what is left when the window closes.
+    using JournalSave = std::function<void(const JournalState&)>;
+    void keep_journal(JournalSave save, JournalSave save_last,
+                      std::function<void(std::string)> failed);
 
     // Read-only view for tests and the failure box.
     [[nodiscard]] const ChangeSet& changes() const { return changes_; }
@@ -64,10 +84,19 @@ class UiModel final : public QObject {
     // Undo-all switched cards off: whatever shows them must be drawn again.
     void statesReset();
     void languageChanged(kro::ui::Language language);
+    // Changes whose commands were still waiting when the queue stopped.
+    void commandsDropped(const std::vector<kro::DroppedChange>& dropped);
 
   private:
+    OperationHooks with_journal(OperationHooks hooks, JournalState after) const;
+
     ChangeSet changes_;
-    FirstStep first_step_;
+    JournalSave save_journal_;
+    JournalSave save_last_journal_;
+    std::function<void(std::string)> journal_failed_;
+    // The last write, made off the UI thread as the window closes; waited for
+    // (if it has not long ended) when the model goes.
+    std::future<void> last_write_;
     Language language_ = Language::tr;
 };
 

@@ -141,7 +141,7 @@ TEST_F(ChangeSetTest, UndoRevertsInApplicationOrderAndSwitchesTheCardsOff) {
     EXPECT_FALSE(set.remembered_state("clean_prefetch"));
 }
 
-TEST_F(ChangeSetTest, AReappliedChangeIsAppliedAndRevertedTwice) {
+TEST_F(ChangeSetTest, AReappliedChangeIsAppliedTwiceAndRevertedOnce) {
     click(act("disable_location"), "Konumu Kapat", true);
     set.do_apply();
     // Off leaves the applied change alone; on again queues a fresh entry.
@@ -152,9 +152,10 @@ TEST_F(ChangeSetTest, AReappliedChangeIsAppliedAndRevertedTwice) {
     set.do_apply();
     EXPECT_EQ(set.applied_count(), 2u);
     runner.calls.clear();
+    // Both entries stand for one revert: running it twice would only race.
     set.do_undo();
-    EXPECT_EQ(runner.commands(),
-              (std::vector{off_cmd("disable_location"), off_cmd("disable_location")}));
+    EXPECT_EQ(runner.commands(), std::vector{off_cmd("disable_location")});
+    EXPECT_EQ(set.applied_count(), 0u);
 }
 
 TEST_F(ChangeSetTest, UndoLeavesPendingEntriesAndKeepsTheirCardsOn) {
@@ -189,40 +190,35 @@ TEST_F(ChangeSetTest, EmptyOperationsDoNothingButStillReport) {
     EXPECT_EQ(reports, 2);
 }
 
-TEST_F(ChangeSetTest, AFailedStartStopsTheOperationAndLeavesEverythingAsItWas) {
-    click(act("disable_qos"), "QoS'u Kapat", true);
-    click(act("run_sfc_scan"), "SFC Tarama", true);
-    click(act("disable_location"), "Konumu Kapat", true);
-    runner.fail_to_start.insert(on_cmd("run_sfc_scan"));
-    const auto pending_before = set.pending_changes();
-    const auto states_before = set._toggle_states();
-    bool reported = false;
-    EXPECT_THROW(set.do_apply([&](auto) { reported = true; }), std::runtime_error);
-    // The entry before the failure has started; the failing one and the rest have not.
-    EXPECT_EQ(runner.commands(), std::vector{on_cmd("disable_qos")});
-    EXPECT_EQ(set.pending_changes(), pending_before);
-    EXPECT_EQ(set.applied_count(), 0u);
-    EXPECT_EQ(set._toggle_states(), states_before);
-    EXPECT_FALSE(reported) << "a stopped operation reports nothing";
-
-    // Yes again runs the whole operation from the first entry.
-    runner.fail_to_start.clear();
-    runner.calls.clear();
-    set.do_apply();
-    EXPECT_EQ(runner.commands().size(), 3u);
-    EXPECT_EQ(set.applied_count(), 3u);
-}
-
-TEST_F(ChangeSetTest, AFailedWorkerDuringUndoLeavesEverythingAsItWas) {
-    click(act("disable_qos"), "QoS'u Kapat", true);
-    click(act("disable_location"), "Konumu Kapat", true);
-    set.do_apply();
-    runner.fail_to_start.insert(off_cmd("disable_location"));
-    const auto applied_before = set.applied_changes();
-    const auto states_before = set._toggle_states();
-    EXPECT_THROW(set.do_undo(), std::runtime_error);
-    EXPECT_EQ(set.applied_changes(), applied_before);
-    EXPECT_EQ(set._toggle_states(), states_before);
+TEST_F(ChangeSetTest, ACommandThatCannotStartIsAFailureAndTheRestStillRuns) {
+    // Apply and undo alike: the operation is queued whole, the lists move,
+    // and the command that could not start is told like any failed one.
+    struct Case {
+        const char* name;
+        bool undo;
+    };
+    for (const Case c : {Case{"apply", false}, Case{"undo", true}}) {
+        RecordingRunner r;
+        ChangeSet s{r};
+        s.select_change(act("disable_qos"), "QoS'u Kapat");
+        s.select_change(act("disable_location"), "Konumu Kapat");
+        s.select_change(act("disable_cortana"), "Cortana'yı Kapat");
+        if (c.undo) s.do_apply();
+        r.calls.clear();
+        r.fail_to_start.insert(c.undo ? off_cmd("disable_location") : on_cmd("disable_location"));
+        std::vector<std::string> told;
+        std::optional<std::vector<FailedChange>> report;
+        const auto hear = [&](std::vector<FailedChange> f) { report = std::move(f); };
+        const auto tell = [&](FailedChange f) { told.push_back(f.entry.desc); };
+        EXPECT_NO_THROW(c.undo ? s.do_undo(hear, tell) : s.do_apply(hear, tell)) << c.name;
+        EXPECT_EQ(r.commands().size(), 2u) << c.name;
+        EXPECT_EQ(told, std::vector<std::string>{"Konumu Kapat"}) << c.name;
+        ASSERT_TRUE(report) << c.name;
+        ASSERT_EQ(report->size(), 1u) << c.name;
+        EXPECT_EQ((*report)[0].outcome, Outcome::not_started()) << c.name;
+        EXPECT_EQ(s.applied_count(), c.undo ? 0u : 3u) << c.name;
+        EXPECT_EQ(s.pending_count(), 0u) << c.name;
+    }
 }
 
 TEST_F(ChangeSetTest, ReportsFailedChangesInOrderOnceEveryCommandHasEnded) {
@@ -242,15 +238,17 @@ TEST_F(ChangeSetTest, ReportsFailedChangesInOrderOnceEveryCommandHasEnded) {
     std::optional<std::vector<FailedChange>> report;
     set.do_apply([&](std::vector<FailedChange> f) { report = std::move(f); });
     EXPECT_FALSE(report) << "commands are still running";
-    // End them in reverse order.
-    std::reverse(runner.held.begin(), runner.held.end());
-    runner.release_all();
+    // End each phase's commands in reverse order.
+    while (!runner.held.empty()) {
+        std::reverse(runner.held.begin(), runner.held.end());
+        runner.release_all();
+    }
     ASSERT_TRUE(report);
     ASSERT_EQ(report->size(), 4u);
     EXPECT_EQ((*report)[0].entry.desc, "Cortana'yı Kapat");
     EXPECT_EQ((*report)[0].outcome, Outcome::exited(1));
     EXPECT_EQ((*report)[1].entry.desc, "QoS'u Kapat");
-    // The restore point could not start; apply-all went on without it.
+    // The restore point could not start; the operation went on without it.
     EXPECT_EQ((*report)[2].entry.desc, "Sistem Geri Yükleme");
     EXPECT_FALSE((*report)[2].outcome.started);
     EXPECT_EQ((*report)[3].entry.desc, "SFC Tarama");
@@ -272,8 +270,8 @@ TEST_F(ChangeSetTest, TellsEachFailureAsSoonAsItIsKnown) {
     bool finished = false;
     set.do_apply([&](auto) { finished = true; },
                  [&](FailedChange f) { told.push_back(f.entry.desc); });
-    // The restore point failed while the operation was starting: told once
-    // every command has started, before any command has ended.
+    // The restore point runs first and alone; its failure to start is told
+    // at once, and the rest of the operation still runs.
     EXPECT_EQ(told, std::vector<std::string>{"Sistem Geri Yükleme"});
     // The last command ends first; its failure is told at once.
     runner.release(runner.held.size() - 1);
@@ -283,16 +281,6 @@ TEST_F(ChangeSetTest, TellsEachFailureAsSoonAsItIsKnown) {
     EXPECT_EQ(told, (std::vector<std::string>{"Sistem Geri Yükleme", "Uzak Yardımı Kapat",
                                               "Cortana'yı Kapat"}));
     EXPECT_TRUE(finished);
-}
-
-TEST_F(ChangeSetTest, AStoppedOperationTellsNoFailure) {
-    click(act("disable_cortana"), "Cortana'yı Kapat", true);
-    click(act("run_sfc_scan"), "SFC Tarama", true);
-    runner.exit_status = [](const std::string&) { return 1; };
-    runner.fail_to_start.insert(on_cmd("run_sfc_scan"));
-    int told = 0;
-    EXPECT_THROW(set.do_apply({}, [&](FailedChange) { ++told; }), std::runtime_error);
-    EXPECT_EQ(told, 0);
 }
 
 TEST_F(ChangeSetTest, ReportsNothingFailedWhenEveryCommandSucceeded) {

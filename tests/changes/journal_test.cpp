@@ -10,7 +10,6 @@
 #include <string>
 
 #include "journal_store.h"
-#include "journaled_runner.h"
 #include "process_testing.h"
 #include "recording_runner.h"
 #include "state_file.h"
@@ -272,84 +271,40 @@ TEST_F(JournalStoreTest, AFolderThatCannotBeWrittenFailsTheSaveAndKeepsTheOldFil
     EXPECT_EQ(parse_journal(read_all(journal())).state, sample());
 }
 
-// ---- the runner ---------------------------------------------------------------------
-
-// Looks at the journal at the moment each command would start.
-class PeekingRunner : public RecordingRunner {
-  public:
-    explicit PeekingRunner(std::filesystem::path journal) : journal_(std::move(journal)) {}
-    std::vector<std::string> seen;
-    void run_reg_command(const std::string& command, bool enable, Completion done) override {
-        seen.push_back(read_all(journal_));
-        RecordingRunner::run_reg_command(command, enable, std::move(done));
-    }
-
-  private:
-    std::filesystem::path journal_;
-};
-
-TEST(JournaledRunnerTest, WithoutAJournalEveryCallGoesStraightThrough) {
-    RecordingRunner inner;
-    inner.fail_to_start = {"bad"};
-    JournaledRunner runner(inner);
-    runner.record(sample());  // nowhere to write: nothing happens
-    std::optional<Outcome> got;
-    runner.run_cmd("x", [&](Outcome o) { got = o; });
-    EXPECT_EQ(inner.commands(), (std::vector<std::string>{"x"}));
-    EXPECT_EQ(got, Outcome::exited(0));
-    EXPECT_THROW(runner.launch_hidden("bad", ""), std::runtime_error);
-}
-
-TEST(JournaledRunnerTest, TheWriteEndsBeforeTheOperationsFirstCommand) {
-    ScratchDir dir;
-    PeekingRunner inner(dir / "journal.txt");
-    JournaledRunner runner(inner);
+TEST_F(JournalStoreTest, NothingIsWrittenAfterTheLastWrite) {
     JournalOpening o = JournalStore::open(dir.path());
-    runner.attach(std::move(o.store));
-    ASSERT_TRUE(runner.attached());
+    ASSERT_TRUE(o.store->save_last({}));
+    // A first step that comes too late changes nothing and fails nothing.
+    EXPECT_TRUE(o.store->save(sample()));
+    EXPECT_TRUE(parse_journal(read_all(journal())).state.empty());
+}
 
+// ---- what the journal says when the window closes with commands waiting ---------
+
+TEST(JournalText, ChangesThatNeverStartedAreNotLeftApplied) {
+    RecordingRunner runner;
     ChangeSet set(runner);
-    set.remember("disable_location", true);
-    set.select_change(act("disable_location"), "Konumu Kapat");
-    const JournalState after = journal_after_apply(set);
-    std::optional<bool> saved;
-    runner.record(after, [&](bool ok) { saved = ok; });
-    set.do_apply();
-    runner.wait_idle();
+    const ChangeEntry location{act("disable_location"), true, "Konumu Kapat"};
+    const ChangeEntry cortana{act("disable_cortana"), true, "Cortana'yı Kapat"};
+    const ChangeEntry telemetry{act("disable_telemetry"), true, "Telemetriyi Kapat"};
+    set.restore(
+        {location, location, cortana},
+        {{"disable_location", true}, {"disable_cortana", true}, {"disable_telemetry", true}});
+    set.select_change(telemetry.func, telemetry.desc);  // chosen, never applied
 
-    EXPECT_EQ(saved, true);
-    ASSERT_EQ(inner.seen.size(), 1U);
-    EXPECT_EQ(parse_journal(inner.seen[0]).state, after);
-    EXPECT_EQ(inner.commands(),
-              (std::vector<std::string>{invocation(*act("disable_location"), true)->command}));
-}
+    // The second application of location and the undo of an earlier
+    // telemetry change never started.
+    const JournalState last =
+        journal_at_close(set, {{location, false}, {cortana, false}, {telemetry, true}});
+    EXPECT_EQ(last.applied_changes, (std::vector<ChangeEntry>{location, telemetry}));
+    EXPECT_EQ(last.toggle_states, (ChangeSet::ToggleStates{{"disable_cortana", false},
+                                                           {"disable_location", true},
+                                                           {"disable_telemetry", true}}));
 
-TEST(JournaledRunnerTest, AFailedWriteIsToldAndTheCommandsStillRun) {
-    ScratchDir dir;
-    RecordingRunner inner;
-    JournaledRunner runner(inner);
-    runner.attach(JournalStore::open(dir.path()).store);
-    std::filesystem::create_directory(dir / "journal.txt.tmp");
-
-    std::optional<bool> saved;
-    runner.record(sample(), [&](bool ok) { saved = ok; });
-    runner.run_cmd("after");
-    runner.wait_idle();
-    EXPECT_EQ(saved, false);
-    EXPECT_EQ(inner.commands(), (std::vector<std::string>{"after"}));
-}
-
-TEST(JournaledRunnerTest, ACommandThatCannotStartOnTheWorkerIsReportedNotStarted) {
-    ScratchDir dir;
-    RecordingRunner inner;
-    inner.fail_to_start = {"bad"};
-    JournaledRunner runner(inner);
-    runner.attach(JournalStore::open(dir.path()).store);
-    std::vector<Outcome> got;
-    runner.launch_hidden("bad", "", [&](Outcome o) { got.push_back(o); });
-    runner.run_reg_command("good", true, [&](Outcome o) { got.push_back(o); });
-    runner.wait_idle();
-    EXPECT_EQ(got, (std::vector<Outcome>{Outcome::not_started(), Outcome::exited(0)}));
+    // Nothing dropped: only the pending card goes off.
+    const JournalState calm = journal_at_close(set, {});
+    EXPECT_EQ(calm.applied_changes, set.applied_changes());
+    EXPECT_FALSE(calm.toggle_states.at("disable_telemetry"));
 }
 
 }  // namespace

@@ -150,16 +150,21 @@ TEST_F(FailingStarts, RestorePointIgnoresItWhileTheOtherDirectLaunchesPassItOn) 
     }
 }
 
-// Apply-all stops at the direct launch that cannot start and leaves all its
-// lists as they were.
-TEST_F(FailingStarts, ApplyAllStopsAtTheLaunchAndChangesNothing) {
+// A direct launch that cannot start is a failed change like any other: the
+// operation goes on and the entries move as usual.
+TEST_F(FailingStarts, ALaunchThatCannotStartIsAFailedChange) {
     ChangeSet set(runner);
     set.select_change(find_action("disable_location"), "Konumu Kapat");
     set.select_change(find_action("check_disk"), "Disk Denetimi");
-    const auto pending = set.pending_changes();
-    EXPECT_THROW(set.do_apply(), std::system_error);
-    EXPECT_EQ(set.pending_changes(), pending);
-    EXPECT_TRUE(set.applied_changes().empty());
+    Catcher<std::vector<FailedChange>> report;
+    EXPECT_NO_THROW(set.do_apply(report.callback()));
+    EXPECT_TRUE(set.pending_changes().empty());
+    EXPECT_EQ(set.applied_count(), 2u);
+    const auto failures = report.wait();
+    ASSERT_TRUE(failures.has_value());
+    ASSERT_EQ(failures->size(), 2u) << "the interpreter cannot start at all here";
+    EXPECT_EQ((*failures)[1].entry.desc, "Disk Denetimi");
+    EXPECT_EQ((*failures)[1].outcome, Outcome::not_started());
 }
 
 // Two commands started at the same moment, one held at its gate: the quick
@@ -216,20 +221,23 @@ TEST(ProcessRunner, LaunchHiddenReturnsWithoutWaitingAndReportsTheEnd) {
     EXPECT_EQ(failing.wait(), Outcome::exited(7));
 }
 
-// The four direct launches of the table, each run as written by a stand-in
-// for its tool, through one apply-all: a non-zero exit lists the change,
-// with its status, in the order of the operation.
-TEST(DirectLaunches, ANonZeroExitIsAFailedChange) {
-    StandIns tools({"powershell", "sfc", "DISM", "chkdsk"});
-    for (const char* tool : {"powershell", "sfc", "DISM", "chkdsk"}) {
+// One apply-all with a card of every phase, each command run as written by a
+// stand-in for its tool: the log shows the phases in order (the restore
+// point alone first, the repairs one after another in selection order), and
+// a non-zero exit lists the change, with its status, in the operation's order.
+TEST(Phases, RunInOrderAndANonZeroExitIsAFailedChange) {
+    StandIns tools({"powershell", "sfc", "DISM", "fsutil", "ipconfig"});
+    for (const char* tool : {"powershell", "sfc", "DISM", "fsutil", "ipconfig"}) {
         ASSERT_TRUE(tools.answer_for(tool)) << tool;
     }
-    const ScopedEnv statuses("KRO_STANDIN_EXIT", "5 sfc;0 chkdsk;2 DISM;1 powershell");
+    const ScopedEnv statuses("KRO_STANDIN_EXIT", "5 sfc;0 fsutil;2 DISM;1 powershell;0 ipconfig");
     ProcessRunner runner;
     ChangeSet set(runner);
     set.select_change(find_action("run_sfc_scan"), "SFC Tarama");
     set.select_change(find_action("check_disk"), "Disk Kontrol");
+    set.select_change(find_action("clear_cache"), "Önbellek Temizle");
     set.select_change(find_action("run_dism_repair"), "DISM Onarım");
+    set.select_change(find_action("optimize_ssd"), "SSD");
     set.select_change(find_action("create_restore_point"), "Geri Yükleme Noktası");
     Catcher<std::vector<FailedChange>> report;
     set.do_apply(report.callback());
@@ -242,25 +250,11 @@ TEST(DirectLaunches, ANonZeroExitIsAFailedChange) {
     EXPECT_EQ((*failures)[1].outcome, Outcome::exited(2));
     EXPECT_EQ((*failures)[2].entry.desc, "Geri Yükleme Noktası");
     EXPECT_EQ((*failures)[2].outcome, Outcome::exited(1));
-    EXPECT_EQ(tools.log().size(), 4u);
-}
 
-// The disk check asks whether to schedule itself: a stand-in that answers
-// the question by what it reads shows that the launch answers "Y", while the
-// command line stays exactly the table's.
-TEST(DirectLaunches, CheckDiskAnswersYesOnStandardInput) {
-    StandIns tools({"chkdsk"});
-    ASSERT_TRUE(tools.answer_for("chkdsk"));
-    const ScopedEnv asks("KRO_STANDIN_PROMPT", "1");
-    ProcessRunner runner;
-    Catcher<Outcome> answered, unanswered;
-    run_action(*find_action("check_disk"), true, runner, answered.callback());
-    EXPECT_EQ(answered.wait(), Outcome::exited(0));
-    EXPECT_EQ(tools.log(), std::vector<std::string>{R"(chkdsk C: /f <<< Y\r\n)"});
-
-    // The same line with nothing on its standard input goes unanswered.
-    runner.launch_hidden("chkdsk C: /f", {}, unanswered.callback());
-    EXPECT_EQ(unanswered.wait(), Outcome::exited(1));
+    std::vector<std::string> order;
+    for (const std::string& line : tools.log()) order.push_back(line.substr(0, line.find(' ')));
+    EXPECT_EQ(order, (std::vector<std::string>{"powershell", "fsutil", "ipconfig", "sfc", "fsutil",
+                                               "DISM"}));
 }
 
 // A listener that throws must not take the worker (and with it the program)

@@ -15,14 +15,14 @@ TEST(TweakDocs, ListingHasOneTabSeparatedLinePerAction) {
     int lines = 0;
     while (std::getline(in, line)) {
         ++lines;
-        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4) << line;
     }
     EXPECT_EQ(lines, 48);
     EXPECT_NE(tweak_table_listing().find(
-                  "disable_hibernation\ttwo-way\tpowercfg /hibernate off\tpowercfg "
+                  "disable_hibernation\ttwo-way\tsettings\tpowercfg /hibernate off\tpowercfg "
                   "/hibernate on\n"),
               std::string::npos);
-    EXPECT_NE(tweak_table_listing().find("check_disk\tdirect\tchkdsk C: /f\t\n"),
+    EXPECT_NE(tweak_table_listing().find("check_disk\tdirect\trepair\tfsutil dirty set C:\t\n"),
               std::string::npos);
 }
 
@@ -33,11 +33,16 @@ TEST(TweakDocs, EveryNoteBelongsToAnActionAndIsShown) {
     for (const std::string_view name : noted_actions()) {
         EXPECT_NE(find_action(name), nullptr) << name;
     }
-    // The one card that starts nothing says why, under its own heading.
+    // The card that starts nothing, and the one whose undo starts nothing,
+    // say why under their own headings.
     const std::size_t mtu = markdown.find("Action `increase_mtu`, no command.");
     ASSERT_NE(mtu, std::string::npos);
     EXPECT_NE(markdown.find(
                   "Nothing is started, on purpose: Windows' Ethernet default of 1500 bytes", mtu),
+              std::string::npos);
+    const std::size_t ssd = markdown.find("Action `optimize_ssd`, one-shot command");
+    ASSERT_NE(ssd, std::string::npos);
+    EXPECT_NE(markdown.find("Undo starts nothing, on purpose: TRIM switched on", ssd),
               std::string::npos);
 }
 

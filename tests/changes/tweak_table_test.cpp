@@ -91,11 +91,10 @@ const Expected EXPECTED[] = {
      "powercfg /setactive 381b4222-f694-41f0-9685-ff5bb260df2e"},
     {"disable_hibernation", "two-way", "run_cmd", "powercfg /hibernate off",
      "powercfg /hibernate on"},
-    {"optimize_ssd", "two-way", "run_cmd", "fsutil behavior set DisableDeleteNotify 0",
-     "fsutil behavior set DisableDeleteNotify 1"},
+    {"optimize_ssd", "one-shot", "run_cmd", "fsutil behavior set DisableDeleteNotify 0", ""},
     {"clear_cache", "one-shot", "run_cmd", "ipconfig /flushdns", ""},
     {"reset_network", "one-shot", "run_cmd",
-     "ipconfig /flushdns && ipconfig /release && ipconfig /renew", ""},
+     "ipconfig /flushdns & ipconfig /release & ipconfig /renew", ""},
     {"repair_windows_store", "one-shot", "run_cmd", "wsreset.exe", ""},
     {"clean_temp_files", "one-shot", "run_cmd", R"(del /q /f /s "%TEMP%\*")", ""},
     {"clean_recycle_bin", "one-shot", "run_cmd",
@@ -110,12 +109,12 @@ const Expected EXPECTED[] = {
     {"optimize_tcp", "one-shot", "run_cmd", "netsh int tcp set global autotuninglevel=normal", ""},
     {"reset_winsock", "one-shot", "run_cmd", "netsh winsock reset", ""},
     {"create_restore_point", "direct", "launch_hidden",
-     R"(powershell -ExecutionPolicy Bypass -Command "Checkpoint-Computer -Description 'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS'")",
+     R"(powershell -ExecutionPolicy Bypass -Command "Checkpoint-Computer -Description 'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS' -WarningAction Stop")",
      ""},
     {"run_sfc_scan", "direct", "launch_hidden", "sfc /scannow", ""},
     {"run_dism_repair", "direct", "launch_hidden", "DISM /Online /Cleanup-Image /RestoreHealth",
      ""},
-    {"check_disk", "direct", "launch_hidden", "chkdsk C: /f", ""},
+    {"check_disk", "direct", "launch_hidden", "fsutil dirty set C:", ""},
     {"disable_windows_search", "two-way", "run_cmd",
      R"(sc config WSearch start= disabled & if not errorlevel 1 (sc stop WSearch >nul 2>&1 & exit /b 0))",
      R"(sc config WSearch start= delayed-auto & if not errorlevel 1 (sc start WSearch >nul 2>&1 & exit /b 0))"},
@@ -127,7 +126,7 @@ const Expected EXPECTED[] = {
      R"(sc config Spooler start= auto & if not errorlevel 1 (sc start Spooler >nul 2>&1 & exit /b 0))"},
     {"disable_telemetry", "two-way", "run_cmd",
      R"(sc config DiagTrack start= disabled & if not errorlevel 1 (sc stop DiagTrack >nul 2>&1 & reg add "HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry /t REG_DWORD /d 0 /f))",
-     R"(sc config DiagTrack start= auto & if not errorlevel 1 (sc start DiagTrack >nul 2>&1 & reg delete "HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry /f))"},
+     R"(sc config DiagTrack start= auto & if not errorlevel 1 (sc start DiagTrack >nul 2>&1 & reg delete "HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry /f >nul 2>&1 & reg query "HKLM\SOFTWARE\Policies\Microsoft\Windows\DataCollection" /v AllowTelemetry >nul 2>&1 & (if errorlevel 1 exit /b 0) & exit /b 1))"},
     {"disable_nagle", "two-way", "run_cmd",
      R"(reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces" >nul & (if errorlevel 1 exit /b 1) & for /f "tokens=8 delims=\" %i in ('reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces"') do (reg add "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency /t REG_DWORD /d 1 /f & (if errorlevel 1 exit /b 1) & reg add "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay /t REG_DWORD /d 1 /f & (if errorlevel 1 exit /b 1)))",
      R"((for /f "tokens=8 delims=\" %i in ('reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces"') do (reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency >nul 2>&1 & (if not errorlevel 1 (reg delete "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TcpAckFrequency /f & if errorlevel 1 exit /b 1)) & reg query "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay >nul 2>&1 & (if not errorlevel 1 (reg delete "HKLM\SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces\%i" /v TCPNoDelay /f & if errorlevel 1 exit /b 1)))) & exit /b 0)"},
@@ -159,8 +158,8 @@ TEST(TweakTable, KindsAreDistributedAsDesigned) {
     std::map<std::string_view, int> per_kind;
     for (const TweakAction& a : TWEAK_ACTIONS) ++per_kind[kind_name(a.kind)];
     EXPECT_EQ(per_kind["registry"], 23);
-    EXPECT_EQ(per_kind["two-way"], 8);
-    EXPECT_EQ(per_kind["one-shot"], 12);
+    EXPECT_EQ(per_kind["two-way"], 7);
+    EXPECT_EQ(per_kind["one-shot"], 13);
     EXPECT_EQ(per_kind["direct"], 4);
     EXPECT_EQ(per_kind["none"], 1);
 }
@@ -283,19 +282,31 @@ TEST(RunAction, DirectLaunchesReportTheEndOfTheirCommand) {
     }
 }
 
-// Only the disk check gets an answer on its standard input: "Y" and a line
-// end, with its command line left exactly as it is.
-TEST(RunAction, OnlyTheDiskCheckIsGivenInput) {
+// Nothing is answered on a command's standard input: an answer would depend
+// on the system's language.
+TEST(RunAction, NoCommandIsGivenInput) {
     for (const TweakAction& a : TWEAK_ACTIONS) {
         for (const bool e : {true, false}) {
-            for (const auto& call : calls_of(a.name, e)) {
-                const bool answers = a.name == "check_disk" && e;
-                EXPECT_EQ(call.input, answers ? "Y\r\n" : "") << a.name;
-            }
+            for (const auto& call : calls_of(a.name, e)) EXPECT_EQ(call.input, "") << a.name;
         }
     }
-    EXPECT_EQ(calls_of("check_disk", true), (std::vector<test::RecordingRunner::Call>{
-                                                {"launch_hidden", "chkdsk C: /f", true, "Y\r\n"}}));
+}
+
+TEST(TweakTable, EveryActionRunsInItsPhase) {
+    const std::map<Phase, std::set<std::string_view>> outside_settings = {
+        {Phase::guard, {"create_restore_point"}},
+        {Phase::cleanup,
+         {"clear_cache", "clean_dns_cache", "clean_temp_files", "clean_recycle_bin",
+          "clean_prefetch", "clean_thumbnail_cache", "clean_event_logs", "repair_windows_store"}},
+        {Phase::repair, {"fix_windows_update", "run_dism_repair", "run_sfc_scan", "check_disk"}},
+    };
+    for (const TweakAction& a : TWEAK_ACTIONS) {
+        Phase expected = Phase::settings;
+        for (const auto& [phase, names] : outside_settings) {
+            if (names.count(a.name) != 0) expected = phase;
+        }
+        EXPECT_EQ(phase_name(a.phase), phase_name(expected)) << a.name;
+    }
 }
 
 }  // namespace

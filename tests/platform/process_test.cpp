@@ -93,14 +93,24 @@ TEST(RunHidden, CommandInheritsTheEnvironment) {
 #endif
 }
 
-TEST(RunHidden, CommandRunsInTheWorkingDirectory) {
+// On POSIX the command runs where the program runs; on Windows always in the
+// system directory, so that no tool lying beside the program is picked up.
+TEST(RunHidden, CommandRunsInItsWorkingDirectory) {
     const ScratchDir dir;
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
+#ifdef _WIN32
+    const Captured c = run_captured("cd");
+    std::filesystem::current_path(previous);
+    wchar_t system[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(system, MAX_PATH);
+    EXPECT_EQ(c.out, utf8(std::filesystem::path(std::wstring(system, n))) + "\r\n");
+#else
     const Captured c = run_captured(witness("cmdline > here.txt"));
     std::filesystem::current_path(previous);
-    EXPECT_EQ(c.exit_status, 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "here.txt"));
+#endif
+    EXPECT_EQ(c.exit_status, 0);
 }
 
 // What a sink throws comes back, but only after the child has been drained

@@ -61,6 +61,11 @@ class RecordingRunner : public CommandRunner {
         }
     }
 
+    // Releases what is held, and what that lets start, until nothing is left.
+    void release_until_idle() {
+        while (!held.empty()) release_all();
+    }
+
     std::vector<std::string> commands() const {
         std::vector<std::string> out;
         for (const Call& c : calls) out.push_back(c.command);

@@ -72,6 +72,22 @@ class StandIns {
     ScratchDir dir_;
     ScopedEnv path_{"PATH", path_with(dir_ / "bin").c_str()};
     ScopedEnv log_{"KRO_STANDIN_LOG", utf8(dir_ / "calls.log").c_str()};
+
+    // Where the interpreter starts while the stand-ins are in place.
+    class WorkingDirectory {
+      public:
+        explicit WorkingDirectory(const std::filesystem::path& dir)
+            : previous_(platform::test_working_directory()) {
+            platform::set_test_working_directory(utf8(dir));
+        }
+        WorkingDirectory(const WorkingDirectory&) = delete;
+        WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+        ~WorkingDirectory() { platform::set_test_working_directory(previous_); }
+
+      private:
+        std::string previous_;
+    };
+    WorkingDirectory working_directory_{dir_ / "bin"};
 };
 
 }  // namespace kro::test

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "pe_load_config.h"
 #include "process_testing.h"
 
 namespace kro {
@@ -224,6 +225,15 @@ TEST_F(AppResources, IsAWindowsGuiProgramWithoutAConsole) {
     ASSERT_EQ(nt.Signature, IMAGE_NT_SIGNATURE);
     EXPECT_EQ(nt.FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64);
     EXPECT_EQ(nt.OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+}
+
+// The DLLs the program imports load from System32 only, before any of its
+// code runs: the loader reads that from the load-configuration directory.
+TEST(AppImage, LoadsItsImportedDllsFromSystem32Only) {
+    const std::optional<test::LoadConfig> config = test::read_load_config(app_exe());
+    ASSERT_TRUE(config.has_value()) << "no load-configuration directory in " << app_exe();
+    EXPECT_EQ(config->dependent_load_flags, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    EXPECT_EQ(config->size, config->directory_size);
 }
 
 }  // namespace

@@ -129,9 +129,77 @@ TEST_F(SystemCommands, TelemetryServiceAndPolicy) {
                                                          "sc start DiagTrack"}));
         EXPECT_EQ(read_value(HKEY_LOCAL_MACHINE, POLICY, L"AllowTelemetry"), std::nullopt);
     }
-    // With the policy already gone, the undo's delete fails, and says so.
-    EXPECT_NE(run("disable_telemetry", false), Outcome::exited(0));
+    // With the policy already gone (the other card's undo removed it), there
+    // is nothing left to fail.
+    EXPECT_EQ(run("disable_telemetry", false), Outcome::exited(0));
 }
+
+// A policy that cannot be removed fails the undo: reg is a stand-in here,
+// whose delete fails while its query still finds the value.
+TEST_F(SystemCommands, TelemetryUndoFailsOnlyWhileThePolicyIsThere) {
+    const StandIns reg{"reg"};
+    ASSERT_TRUE(reg.answer_for("reg"));
+    struct Case {
+        const char* statuses;
+        int status;
+    };
+    for (const Case c : {Case{"5 reg delete;0 reg query", 1}, Case{"5 reg delete;1 reg query", 0},
+                         Case{"0 reg delete;1 reg query", 0}}) {
+        const ScopedEnv statuses("KRO_STANDIN_EXIT", c.statuses);
+        EXPECT_EQ(run("disable_telemetry", false), Outcome::exited(c.status)) << c.statuses;
+    }
+}
+
+struct LineCase {
+    const char* name;
+    std::string_view action;
+    const char* tool;
+    const char* statuses;
+    std::vector<std::string> calls;
+    int status;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MendedLine : public SystemCommands, public testing::WithParamInterface<LineCase> {};
+
+// Each line as the real cmd runs it, with a stand-in for its tool: what is
+// called, what it finds on its standard input (nothing), and the status.
+TEST_P(MendedLine, CallsAndStatus) {
+    const LineCase& c = GetParam();
+    const StandIns tool{c.tool};
+    ASSERT_TRUE(tool.answer_for(c.tool));
+    const ScopedEnv statuses("KRO_STANDIN_EXIT", c.statuses);
+    EXPECT_EQ(run(c.action, true), Outcome::exited(c.status));
+    EXPECT_EQ(tool.log(), c.calls);
+}
+
+const std::vector<std::string> RESET = {"ipconfig /flushdns", "ipconfig /release",
+                                        "ipconfig /renew"};
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MendedLine,
+    testing::Values(
+        // Renew runs whatever release did; its status is the line's.
+        LineCase{"reset_network_release_failed", "reset_network", "ipconfig",
+                 "1 ipconfig /release", RESET, 0},
+        LineCase{"reset_network_flush_failed", "reset_network", "ipconfig",
+                 "1 ipconfig /flushdns", RESET, 0},
+        LineCase{"reset_network_renew_failed", "reset_network", "ipconfig",
+                 "4 ipconfig /renew", RESET, 4},
+        // "No new point" becomes an error that ends powershell non-zero.
+        LineCase{"restore_point_warns", "create_restore_point", "powershell", "1 powershell",
+                 {"powershell -ExecutionPolicy Bypass -Command Checkpoint-Computer -Description "
+                  "'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS' -WarningAction Stop"}, 1},
+        // No question, no answer on its input, and an honest status.
+        LineCase{"check_disk", "check_disk", "fsutil", "", {"fsutil dirty set C:"}, 0},
+        LineCase{"check_disk_refused", "check_disk", "fsutil", "5 fsutil", {"fsutil dirty set C:"},
+                 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 const wchar_t* const INTERFACES =
     LR"(SYSTEM\CurrentControlSet\Services\Tcpip\Parameters\Interfaces)";

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -55,9 +56,7 @@ std::wstring to_wide(std::string_view utf8) {
     return wide;
 }
 
-// The full path, so that no cmd.exe lying in the working directory or on PATH
-// is picked up instead.
-std::wstring system_interpreter() {
+std::wstring system_directory() {
     std::wstring dir(MAX_PATH, L'\0');
     UINT n = GetSystemDirectoryW(dir.data(), static_cast<UINT>(dir.size()));
     if (n > dir.size()) {
@@ -66,20 +65,68 @@ std::wstring system_interpreter() {
     }
     if (n == 0 || n > dir.size()) throw_last_error("GetSystemDirectoryW");
     dir.resize(n);
-    return dir + L"\\cmd.exe";
+    return dir;
 }
+
+// cmd looks for a tool in its working directory before PATH unless this is
+// set; the program runs elevated, so a reg.bat in a Downloads folder must
+// never be picked up.
+constexpr std::wstring_view NO_CURRENT_DIRECTORY = L"NoDefaultCurrentDirectoryInExePath";
+
+// The program's environment with NO_CURRENT_DIRECTORY=1, as a block for
+// CreateProcessW (CREATE_UNICODE_ENVIRONMENT).
+std::wstring child_environment() {
+    std::wstring block;
+    if (wchar_t* const own = GetEnvironmentStringsW()) {
+        for (const wchar_t* p = own; *p != L'\0';) {
+            const std::wstring_view entry(p);
+            const bool ours =
+                entry.size() > NO_CURRENT_DIRECTORY.size() &&
+                entry[NO_CURRENT_DIRECTORY.size()] == L'=' &&
+                CompareStringOrdinal(entry.data(), static_cast<int>(NO_CURRENT_DIRECTORY.size()),
+                                     NO_CURRENT_DIRECTORY.data(),
+                                     static_cast<int>(NO_CURRENT_DIRECTORY.size()),
+                                     TRUE) == CSTR_EQUAL;
+            if (!ours) {
+                block += entry;
+                block += L'\0';
+            }
+            p += entry.size() + 1;
+        }
+        FreeEnvironmentStringsW(own);
+    }
+    block += NO_CURRENT_DIRECTORY;
+    block += L"=1";
+    block += L'\0';
+    block += L'\0';
+    return block;
+}
+
+constexpr DWORD CREATION_FLAGS =
+    CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT;
 
 struct Launch {
     std::wstring application;
     std::wstring command_line;  // CreateProcessW may write into it
+    std::wstring directory;
+    std::wstring environment;
 };
 
-// /s makes cmd strip exactly the outer pair of quotes we add and keep the
-// command's own quotes, whatever they are; /d skips AutoRun commands.
+// The full path, so that no cmd.exe lying in the working directory or on PATH
+// is picked up instead. /s makes cmd strip exactly the outer pair of quotes we
+// add and keep the command's own quotes, whatever they are; /d skips AutoRun
+// commands; /e:on keeps the extensions the lines rely on (`if not errorlevel`
+// with blocks, `for /f`) even where the registry switches them off. The
+// system directory as working directory keeps tools planted beside the
+// program out of reach also where cmd ignores NO_CURRENT_DIRECTORY (Wine).
 Launch interpreter_launch(std::string_view command, std::string_view interpreter) {
     Launch l;
-    l.application = interpreter.empty() ? system_interpreter() : to_wide(interpreter);
-    l.command_line = L"\"" + l.application + L"\" /d /s /c \"" + to_wide(command) + L"\"";
+    const std::wstring system = system_directory();
+    const std::string test_directory = test_working_directory();
+    l.directory = test_directory.empty() ? system : to_wide(test_directory);
+    l.application = interpreter.empty() ? system + L"\\cmd.exe" : to_wide(interpreter);
+    l.command_line = L"\"" + l.application + L"\" /d /e:on /s /c \"" + to_wide(command) + L"\"";
+    l.environment = child_environment();
     return l;
 }
 
@@ -272,8 +319,8 @@ int run_hidden(std::string_view command, const OutputSink& sink, std::string_vie
         si.lpAttributeList = attributes.get();
 
         if (!CreateProcessW(launch.application.c_str(), launch.command_line.data(), nullptr,
-                            nullptr, TRUE, CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr,
-                            nullptr, &si.StartupInfo, &pi)) {
+                            nullptr, TRUE, CREATION_FLAGS, launch.environment.data(),
+                            launch.directory.c_str(), &si.StartupInfo, &pi)) {
             throw_last_error("CreateProcessW");
         }
         // Our copies of the child's ends close here, so that end-of-file
@@ -372,8 +419,8 @@ Process start_hidden(std::string_view command, std::string_view input,
         si.lpAttributeList = attributes.get();
 
         if (!CreateProcessW(launch.application.c_str(), launch.command_line.data(), nullptr,
-                            nullptr, TRUE, CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr,
-                            nullptr, &si.StartupInfo, &pi)) {
+                            nullptr, TRUE, CREATION_FLAGS, launch.environment.data(),
+                            launch.directory.c_str(), &si.StartupInfo, &pi)) {
             throw_last_error("CreateProcessW");
         }
     }

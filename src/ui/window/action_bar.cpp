@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "activity_mark.h"
 #include "catalogue.h"
 #include "dialogs.h"
 #include "flat_button.h"
@@ -41,11 +42,21 @@ ActionBar::ActionBar(QWidget* parent, QWidget* main_window, UiModel& model)
     undo_btn_->setEnabled(false);
     apply_btn_->setEnabled(false);
 
+    activity_ = new ActivityMark(this);
+    running_note_ = new QLabel(this);
+    running_note_->setObjectName("running_note");
+    running_note_->setFont(ui_font(9));
+    set_text_colour(running_note_, TEXT_MUTED);
+    running_note_->hide();
+
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 15, 20, 15);
     row->setSpacing(0);
     row->addWidget(change_counter_);
     row->addSpacing(20);
+    row->addWidget(activity_, 0, Qt::AlignVCenter);
+    row->addSpacing(6);
+    row->addWidget(running_note_);
     row->addStretch(1);
     row->addWidget(apply_btn_);
     row->addSpacing(10);
@@ -54,6 +65,17 @@ ActionBar::ActionBar(QWidget* parent, QWidget* main_window, UiModel& model)
     connect(apply_btn_, &QPushButton::clicked, this, &ActionBar::apply_changes);
     connect(undo_btn_, &QPushButton::clicked, this, &ActionBar::undo_changes);
     connect(&model_, &UiModel::countsChanged, this, &ActionBar::update_button_states);
+    // Counts come from whatever thread saw a command end, through the same
+    // relay as the failures, so they arrive in order and never after this bar.
+    model_.set_count_report(
+        relay_.wrap(CountReport([this](QueueCounts c) { show_running(c.total()); })));
+}
+
+void ActionBar::show_running(std::size_t commands) {
+    running_ = commands;
+    running_note_->setText(QString::fromStdString(running_text(commands, model_.lang())));
+    running_note_->setVisible(commands > 0);
+    activity_->set_active(commands > 0);
 }
 
 void ActionBar::paintEvent(QPaintEvent*) {
@@ -69,6 +91,7 @@ void ActionBar::update_button_states() {
     const bool applied = model_.applied_count() > 0;
     undo_btn_->setEnabled(applied);
     undo_btn_->set_background(applied ? PINK : DISABLED_BUTTON);
+    running_note_->setText(QString::fromStdString(running_text(running_, model_.lang())));
 }
 
 void ActionBar::apply_changes() {
@@ -106,22 +129,20 @@ void ActionBar::carry_out(Operation op, ConfirmBox* box, Language lang) {
     // thread, always after the success box has opened.
     const FailureReport each_failure = relay_.wrap(FailureReport([this, feed](FailedChange f) {
         // Named in the box's language, whatever language the card was in.
-        const std::string_view title =
+        const std::string_view name =
             change_title(f.entry.func, f.entry.desc, lang_code(feed->lang));
-        feed->titles << QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+        const std::string title =
+            f.outcome.timed_out ? timed_out_title(name, lang_code(feed->lang)) : std::string(name);
+        feed->titles << QString::fromStdString(title);
         show_failures(feed);
     }));
-    try {
-        // The model's signals refresh this bar and, after an undo, the page.
-        if (op == Operation::apply) {
-            model_.apply({}, each_failure);
-        } else {
-            model_.undo({}, each_failure);
-        }
-    } catch (...) {
-        // A command that could not be started stops here: the box stays open
-        // and the change set is as it was, so Yes can be pressed again.
-        return;
+    // The model's signals refresh this bar and, after an undo, the page. The
+    // commands run later, on the queue; a command that cannot start is one
+    // more failure in the box.
+    if (op == Operation::apply) {
+        model_.apply({}, each_failure);
+    } else {
+        model_.undo({}, each_failure);
     }
     box->close();
     feed->success = ResultBox::success(main_window_, op, success_texts(op, lang_code(lang)));

@@ -13,6 +13,7 @@ class QLabel;
 
 namespace kro::ui {
 
+class ActivityMark;
 class ConfirmBox;
 class FlatButton;
 
@@ -35,6 +36,10 @@ class ActionBar final : public QWidget {
     [[nodiscard]] QLabel* change_counter() const { return change_counter_; }
     [[nodiscard]] FlatButton* apply_btn() const { return apply_btn_; }
     [[nodiscard]] FlatButton* undo_btn() const { return undo_btn_; }
+    // The note that commands run or wait, with its activity mark; hidden
+    // while none does.
+    [[nodiscard]] QLabel* running_note() const { return running_note_; }
+    [[nodiscard]] ActivityMark* activity_mark() const { return activity_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,12 +54,17 @@ class ActionBar final : public QWidget {
     // them, opened or reopened once no success or confirmation box is in the
     // way, else as soon as that box has closed.
     void show_failures(const std::shared_ptr<FailureFeed>& feed);
+    // The queue's count of commands that run or wait, as it last said.
+    void show_running(std::size_t commands);
 
     QWidget* main_window_;
     UiModel& model_;
     QLabel* change_counter_;
     FlatButton* undo_btn_;
     FlatButton* apply_btn_;
+    ActivityMark* activity_;
+    QLabel* running_note_;
+    std::size_t running_ = 0;
     UiRelay relay_{this};
 };
 

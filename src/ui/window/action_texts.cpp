@@ -21,6 +21,33 @@ std::string counter_text(std::size_t pending, std::string_view lang) {
            pick(is_turkish(lang), " değişiklik seçildi", " change(s) selected");
 }
 
+std::string running_text(std::size_t commands, std::string_view lang) {
+    return std::to_string(commands) +
+           pick(is_turkish(lang), " komut çalışıyor",
+                commands == 1 ? " command running" : " commands running");
+}
+
+std::string timed_out_title(std::string_view title, std::string_view lang) {
+    return std::string(title) + pick(is_turkish(lang), " (zaman aşımı)", " (timed out)");
+}
+
+ConfirmTexts close_texts(std::size_t waiting, std::string_view lang) {
+    const bool tr = is_turkish(lang);
+    ConfirmTexts t;
+    t.window_title = pick(tr, "Kapat", "Close");
+    t.heading = pick(tr, "Komutlar Bekliyor", "Commands Waiting");
+    t.message = std::to_string(waiting) +
+                pick(tr, " komut henüz başlamadı; hiçbiri başlatılmayacak.",
+                     waiting == 1 ? " command has not started; it will not start."
+                                  : " commands have not started; none of them will.") +
+                "\n" +
+                pick(tr, "Çalışan komutlar sürer. Kapatılsın mı?",
+                     "Commands already running go on. Close?");
+    t.yes = pick(tr, "✓ Evet", "✓ Yes");
+    t.no = pick(tr, "✕ Hayır", "✕ No");
+    return t;
+}
+
 ConfirmTexts confirm_texts(Operation op, std::size_t n, std::string_view lang) {
     const bool tr = is_turkish(lang);
     const bool apply = op == Operation::apply;

@@ -26,6 +26,12 @@ struct ResultTexts {
 
 [[nodiscard]] std::string counter_text(std::size_t pending, std::string_view lang);
 [[nodiscard]] ConfirmTexts confirm_texts(Operation op, std::size_t n, std::string_view lang);
+// The bottom bar's note while commands run or wait.
+[[nodiscard]] std::string running_text(std::size_t commands, std::string_view lang);
+// A failed change whose command did not end in time, as the failure box lists it.
+[[nodiscard]] std::string timed_out_title(std::string_view title, std::string_view lang);
+// The question before the window closes while commands still wait to start.
+[[nodiscard]] ConfirmTexts close_texts(std::size_t waiting, std::string_view lang);
 [[nodiscard]] ResultTexts success_texts(Operation op, std::string_view lang);
 // The box that lists the changes whose commands failed.
 [[nodiscard]] ResultTexts failure_texts(Operation op, std::string_view lang);

@@ -1,6 +1,7 @@
 #include "kro_optimizer.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -9,10 +10,14 @@
 #include <QRegion>
 #include <QScreen>
 #include <QWheelEvent>
+#include <memory>
+#include <stdexcept>
 
 #include "action_bar.h"
+#include "action_texts.h"
 #include "content_area.h"
 #include "dialogs.h"
+#include "flat_button.h"
 #include "frame_clock.h"
 #include "frame_maths.h"
 #include "journal_texts.h"
@@ -108,14 +113,19 @@ KROOptimizer::~KROOptimizer() {
     qApp->removeEventFilter(this);
 }
 
-void KROOptimizer::take_up_journal(JournalOpening opening, JournaledRunner* journal) {
+void KROOptimizer::take_up_journal(JournalOpening opening) {
     if (opening.start == JournalStart::restored) model_.restore(opening.state);
-    if (journal != nullptr && opening.store) {
-        journal->attach(std::move(opening.store));
-        const auto saved =
-            relay_.wrap(std::function<void(bool)>([this](bool ok) { journal_saved(ok); }));
-        model_.set_first_step(
-            [journal, saved](JournalState state) { journal->record(std::move(state), saved); });
+    if (opening.store) {
+        // Shared with the queue's threads, which may still write after the
+        // window has gone.
+        std::shared_ptr<JournalStore> store = std::move(opening.store);
+        model_.keep_journal(
+            [store](const JournalState& s) {
+                if (!store->save(s)) throw std::runtime_error("journal not saved");
+            },
+            [store](const JournalState& s) { (void)store->save_last(s); },
+            relay_.wrap(std::function<void(std::string)>(
+                [this](std::string) { tell_journal_not_saved(); })));
     }
     // Told in the window's language at start, whatever it is switched to later.
     if (auto notice = journal_notice(opening, model_.lang())) {
@@ -148,9 +158,9 @@ ResultBox* KROOptimizer::journal_notice_box() const {
     return journal_box_;
 }
 
-void KROOptimizer::journal_saved(bool saved) {
+void KROOptimizer::tell_journal_not_saved() {
     // One box says it, however many writes fail while it is open.
-    if (saved || journal_box_ != nullptr) return;
+    if (journal_box_ != nullptr) return;
     const JournalNotice notice = journal_not_saved(model_.lang());
     QStringList lines;
     for (const std::string& line : notice.lines) lines << QString::fromStdString(line);
@@ -232,7 +242,39 @@ void KROOptimizer::setup_global_drag() {
 }
 
 void KROOptimizer::safe_close() {
+    if (!_running) return;
+    const std::size_t waiting = model_.queue_counts().waiting;
+    if (waiting == 0) {
+        shut_down();
+        return;
+    }
+    if (close_box_ != nullptr) {
+        close_box_->raise();
+        close_box_->activateWindow();
+        return;
+    }
+    auto* box = new ConfirmBox(this, Operation::apply, close_texts(waiting, model_.lang()));
+    box->setObjectName("close_box");
+    connect(box->yes_button(), &QPushButton::clicked, this, [this, box] {
+        box->close();
+        shut_down();
+    });
+    close_box_ = box;
+    box->show();
+}
+
+void KROOptimizer::closeEvent(QCloseEvent* event) {
+    if (_running) {
+        event->ignore();
+        safe_close();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void KROOptimizer::shut_down() {
     try {
+        model_.stop_commands();
         _running = false;
         title_bar_->stop();
         sidebar_->stop();

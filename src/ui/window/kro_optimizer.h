@@ -14,7 +14,6 @@
 #include "catalogue.h"
 #include "command_runner.h"
 #include "journal_store.h"
-#include "journaled_runner.h"
 #include "sysinfo_page.h"
 #include "ui_model.h"
 #include "ui_relay.h"
@@ -40,8 +39,10 @@ class TitleBar;
 // Timeline, on the window's frame clock: the constructor builds everything
 // and starts the title and the clock; at 100 ms apply_rounded_corners, at
 // 200 ms setup_global_drag (drag from anywhere, and the particles).
-// safe_close stops what runs while the window runs and destroys the window
-// 100 ms later.
+// safe_close first asks, in the window's language, while commands still
+// wait to start (they will not, and running ones go on); then it stops the
+// queue and what runs while the window runs, and destroys the window 100 ms
+// later. Nothing here waits for a command.
 class KROOptimizer : public QWidget {
     Q_OBJECT
   public:
@@ -73,11 +74,10 @@ class KROOptimizer : public QWidget {
     void _on_mousewheel(int delta);
 
     // Takes up the journal found at start: restores what it held, makes its
-    // write the first step of every operation (through `journal`, the runner
-    // the window's commands go through), and says once, as soon as the
-    // window shows, what went wrong with it. Without calling this the window
-    // keeps nothing.
-    void take_up_journal(JournalOpening opening, JournaledRunner* journal);
+    // write the first step of every operation and the last thing the window
+    // does, and says once, as soon as the window shows, what went wrong with
+    // it. Without calling this the window keeps nothing.
+    void take_up_journal(JournalOpening opening);
     // The box that says something about the journal, while it is open.
     [[nodiscard]] ResultBox* journal_notice_box() const;
 
@@ -124,8 +124,12 @@ class KROOptimizer : public QWidget {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Alt+F4 and the system's close go the way of the close button.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
+    // What safe_close does once nothing (or the user) holds it back.
+    void shut_down();
     void create_ui();
     void create_menu();
     void open_link(const QUrl& url);
@@ -135,9 +139,10 @@ class KROOptimizer : public QWidget {
     void on_drag(QPoint global);
     void end_drag();
     void show_journal_notice();
-    void journal_saved(bool saved);
+    void tell_journal_not_saved();
 
     FrameClock* clock_;  // first child: everything below runs on it
+    QPointer<QWidget> close_box_;
     UiModel model_;
     bool _running = true;
     int _drag_x = 0;

@@ -12,6 +12,22 @@ TEST(ActionTexts, CounterFollowsTheLanguage) {
     EXPECT_EQ(counter_text(1, "xx"), "1 change(s) selected");
 }
 
+TEST(ActionTexts, RunningNoteTimeOutAndCloseQuestionFollowTheLanguage) {
+    EXPECT_EQ(running_text(3, "TR"), "3 komut çalışıyor");
+    EXPECT_EQ(running_text(3, "EN"), "3 commands running");
+    EXPECT_EQ(running_text(1, "EN"), "1 command running");
+    EXPECT_EQ(timed_out_title("SFC Tarama", "TR"), "SFC Tarama (zaman aşımı)");
+    EXPECT_EQ(timed_out_title("SFC Scan", "EN"), "SFC Scan (timed out)");
+    EXPECT_EQ(close_texts(2, "TR").message,
+              "2 komut henüz başlamadı; hiçbiri başlatılmayacak.\nÇalışan komutlar sürer. "
+              "Kapatılsın mı?");
+    EXPECT_EQ(close_texts(2, "EN").message,
+              "2 commands have not started; none of them will.\nCommands already running go on. "
+              "Close?");
+    EXPECT_EQ(close_texts(1, "EN").window_title, "Close");
+    EXPECT_EQ(close_texts(1, "TR").yes, "✓ Evet");
+}
+
 TEST(ActionTexts, ConfirmationBoxes) {
     struct Case {
         Operation op;

@@ -12,7 +12,6 @@
 #include "dialogs.h"
 #include "flat_button.h"
 #include "journal_store.h"
-#include "journaled_runner.h"
 #include "kro_optimizer.h"
 #include "option_card.h"
 #include "process_testing.h"
@@ -30,6 +29,25 @@ using test::top_level;
 
 constexpr int MENU_DELAY_CARD = 1;  // "Menü Gecikmesini Kapat" on Home
 
+std::string read_all(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Looks at the journal at the moment each command starts.
+class PeekingRunner : public test::RecordingRunner {
+  public:
+    explicit PeekingRunner(std::filesystem::path journal) : journal_(std::move(journal)) {}
+    std::vector<std::string> seen;
+    void run_reg_command(const std::string& command, bool enable, Completion done) override {
+        seen.push_back(read_all(journal_));
+        RecordingRunner::run_reg_command(command, enable, std::move(done));
+    }
+
+  private:
+    std::filesystem::path journal_;
+};
+
 ActionRef act(std::string_view name) {
     return find_action(name);
 }
@@ -42,9 +60,7 @@ JournalState menu_delay_applied() {
 class JournalWindow : public testing::Test {
   protected:
     ScratchDir dir;
-    test::RecordingRunner inner;
-    // One program run: the runner holds the journal for as long as it lives.
-    std::unique_ptr<JournaledRunner> runner;
+    PeekingRunner inner{dir / "journal.txt"};
     KROOptimizer* w = nullptr;
 
     std::filesystem::path journal() const { return dir / "journal.txt"; }
@@ -54,34 +70,30 @@ class JournalWindow : public testing::Test {
         ASSERT_TRUE(o.store);
         ASSERT_TRUE(o.store->save(state));
     }
-    JournalState saved() const {
-        std::ifstream in(journal(), std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in), {}};
-        return parse_journal(text).state;
-    }
+    JournalState saved() const { return parse_journal(read_all(journal())).state; }
 
     // A restart: the last run ends, and the new window takes up whatever the
     // folder holds, then shows.
     void start() {
         stop();
-        runner = std::make_unique<JournaledRunner>(inner);
-        w = new KROOptimizer(*runner, QSize(1600, 1000));
-        w->take_up_journal(JournalStore::open(dir.path()), runner.get());
+        w = new KROOptimizer(inner, QSize(1600, 1000));
+        w->take_up_journal(JournalStore::open(dir.path()));
         w->show();
         settle();
     }
-    // Lets the journal's worker finish and its news reach the window.
+    // Lets the queue write the journal and start the commands, and its news
+    // reach the window.
     void settle() {
-        runner->wait_idle();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return w->model().queue_counts().total() == 0; }));
         QCoreApplication::processEvents();
         flush_deletes();
     }
+    // The run ends; the window's last write is waited for as it goes.
     void stop() {
         close_all_boxes();
         delete w;
         w = nullptr;
         flush_deletes();
-        runner.reset();
     }
     void TearDown() override { stop(); }
 
@@ -132,6 +144,9 @@ TEST_F(JournalWindow, ApplyWritesTheJournalThatTheNextStartReads) {
     EXPECT_EQ(inner.commands(),
               (std::vector<std::string>{invocation(*act("disable_menu_delay"), true)->command}));
     EXPECT_EQ(saved(), menu_delay_applied());
+    // Written before the command started.
+    ASSERT_EQ(inner.seen.size(), 1U);
+    EXPECT_EQ(parse_journal(inner.seen[0]).state, menu_delay_applied());
 
     start();
     EXPECT_TRUE(card(MENU_DELAY_CARD)->state().on);
@@ -180,7 +195,6 @@ TEST_F(JournalWindow, ASecondCopyWorksWithoutTheJournalAndSaysSo) {
     ResultBox* box = top_level<ResultBox>("notice_box");
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(words_of(box).contains(QStringLiteral("Program zaten açık")));
-    EXPECT_FALSE(runner->attached());
     EXPECT_EQ(w->model().applied_count(), 0U);
     close_all_boxes();
 
@@ -201,6 +215,32 @@ TEST_F(JournalWindow, AJournalThatCannotBeWrittenIsToldAndTheChangeStillRuns) {
     ResultBox* box = top_level<ResultBox>("notice_box");
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(words_of(box).contains(QStringLiteral("Durum kaydedilemedi")));
+}
+
+TEST_F(JournalWindow, ClosingWithCommandsWaitingLeavesThemOutOfTheJournal) {
+    start();
+    inner.hold = true;  // the settings phase runs on; the cleanup phase waits for it
+    QTest::mousePress(card(MENU_DELAY_CARD)->toggle(), Qt::LeftButton, {}, QPoint(26, 14));
+    w->show_utilities();
+    QTest::mousePress(card(0)->toggle(), Qt::LeftButton, {}, QPoint(26, 14));
+    const std::string cleanup = card(0)->cmd_key();
+    QTest::mouseClick(w->action_bar()->apply_btn(), Qt::LeftButton);
+    QTest::mouseClick(top_level<ConfirmBox>("confirm_box")->yes_button(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !inner.calls.empty(); }));
+    EXPECT_EQ(inner.calls.size(), 1U);
+
+    w->safe_close();
+    auto* ask = top_level<ConfirmBox>("close_box");
+    ASSERT_NE(ask, nullptr);
+    QTest::mouseClick(ask->yes_button(), Qt::LeftButton);
+    stop();
+    inner.release_all();
+
+    const JournalState last = saved();
+    EXPECT_EQ(last.applied_changes, menu_delay_applied().applied_changes);
+    EXPECT_TRUE(last.toggle_states.at("disable_menu_delay"));
+    EXPECT_FALSE(last.toggle_states.at(cleanup));
+    EXPECT_EQ(inner.calls.size(), 1U);
 }
 
 }  // namespace

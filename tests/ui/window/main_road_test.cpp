@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "action_bar.h"
+#include "activity_mark.h"
 #include "content_area.h"
 #include "dialogs.h"
 #include "flat_button.h"
@@ -294,19 +295,94 @@ TEST_F(MainRoad, AFailureWaitsWhileAConfirmationIsOpen) {
     EXPECT_NE(top_level<ResultBox>("failure_box"), nullptr);
 }
 
-TEST_F(MainRoad, ALaunchThatCannotStartKeepsTheBoxOpenAndChangesNothing) {
+TEST_F(MainRoad, ACommandThatCannotStartIsListedAndTheChangeCountsAsApplied) {
     runner.fail_to_start.insert(on_cmd("disable_menu_delay"));
     press_toggle(1);
     ConfirmBox* box = open_confirm(w->action_bar()->apply_btn());
     ASSERT_NE(box, nullptr);
     QTest::mouseClick(box->yes_button(), Qt::LeftButton);
-    EXPECT_EQ(top_level<ConfirmBox>("confirm_box"), box);
-    EXPECT_EQ(w->model().pending_count(), 1u);
-    EXPECT_EQ(top_level<ResultBox>("success_box"), nullptr);
-    // Once the command can start, Yes again carries the change out.
-    runner.fail_to_start.clear();
-    QTest::mouseClick(box->yes_button(), Qt::LeftButton);
     EXPECT_EQ(w->model().applied_count(), 1u);
+    w->frame_clock().advance(ResultBox::AUTO_CLOSE_MS + 2 * FrameClock::FRAME_MS);
+    flush_deletes();
+    QCoreApplication::processEvents();
+    ResultBox* failure = top_level<ResultBox>("failure_box");
+    ASSERT_NE(failure, nullptr);
+    EXPECT_TRUE(message_of(failure).contains("Menü Gecikmesini Kapat"));
+}
+
+// Home's first card is the restore point (run first and alone), its second
+// the menu delay (a setting, run after it).
+TEST_F(MainRoad, TheBottomBarSaysHowManyCommandsRunOrWait) {
+    runner.hold = true;
+    QLabel* note = w->action_bar()->running_note();
+    ActivityMark* mark = w->action_bar()->activity_mark();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(note->isVisible());
+    press_toggle(0);
+    press_toggle(1);
+    QTest::mouseClick(open_confirm(w->action_bar()->apply_btn())->yes_button(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), "2 komut çalışıyor");
+    EXPECT_EQ(note->palette().color(QPalette::WindowText), qcolor(TEXT_MUTED));
+    ASSERT_TRUE(mark->active());
+    const int lit = mark->lit();
+    w->frame_clock().advance(ActivityMark::STEP_MS + FrameClock::FRAME_MS);
+    EXPECT_NE(mark->lit(), lit) << "the mark moves on the window's clock";
+
+    runner.release_all();  // the restore point ends; the setting starts
+    QCoreApplication::processEvents();
+    EXPECT_EQ(note->text(), "1 komut çalışıyor");
+    w->_toggle_lang();
+    EXPECT_EQ(w->action_bar()->running_note()->text(), "1 command running");
+    runner.release_all();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->action_bar()->running_note()->isVisible());
+    EXPECT_FALSE(w->action_bar()->activity_mark()->active());
+}
+
+TEST_F(MainRoad, ClosingWhileCommandsWaitAsksFirstAndStartsNothingMore) {
+    runner.hold = true;
+    press_toggle(0);
+    press_toggle(1);
+    QTest::mouseClick(open_confirm(w->action_bar()->apply_btn())->yes_button(), Qt::LeftButton);
+    ASSERT_EQ(runner.calls.size(), 1u) << "the restore point runs, the setting waits";
+    std::vector<DroppedChange> dropped;
+    QObject::connect(&w->model(), &UiModel::commandsDropped,
+                     [&](const std::vector<DroppedChange>& d) { dropped = d; });
+
+    // Alt+F4 and the close button alike: a question, in the window's language.
+    w->close();
+    ConfirmBox* ask = top_level<ConfirmBox>("close_box");
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->windowTitle(), "Kapat");
+    EXPECT_TRUE(message_of(ask).contains("1 komut henüz başlamadı; hiçbiri başlatılmayacak."));
+    EXPECT_TRUE(message_of(ask).contains("Çalışan komutlar sürer."));
+    EXPECT_TRUE(w->running());
+    QTest::mouseClick(ask->no_button(), Qt::LeftButton);
+    flush_deletes();
+    EXPECT_TRUE(w->running());
+    EXPECT_TRUE(dropped.empty());
+
+    w->safe_close();
+    ask = top_level<ConfirmBox>("close_box");
+    ASSERT_NE(ask, nullptr);
+    QTest::mouseClick(ask->yes_button(), Qt::LeftButton);
+    EXPECT_FALSE(w->running());
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].entry.func, find_action("disable_menu_delay"));
+    EXPECT_FALSE(dropped[0].revert);
+    runner.release_all();  // the restore point ends; nothing follows it
+    EXPECT_EQ(runner.calls.size(), 1u);
+}
+
+TEST_F(MainRoad, ClosingWithNothingWaitingAsksNothing) {
+    runner.hold = true;
+    press_toggle(1);
+    QTest::mouseClick(open_confirm(w->action_bar()->apply_btn())->yes_button(), Qt::LeftButton);
+    w->safe_close();  // one command runs, none waits
+    EXPECT_EQ(top_level<ConfirmBox>("close_box"), nullptr);
+    EXPECT_FALSE(w->running());
 }
 
 TEST_F(MainRoad, HoverOnlyRecoloursEnabledButtons) {
