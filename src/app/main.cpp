@@ -5,13 +5,15 @@
 #endif
 
 #include "fonts.h"
+#include "journal_store.h"
 #include "process_runner.h"
 #include "start_up.h"
 #include "sysinfo_page.h"
 #include "system_facts.h"
 
 // No arguments and no configuration: the loading screen, then the main
-// window; the program ends when the main window closes.
+// window; the program ends when the main window closes. What it has changed
+// is kept in the user's journal (see journal.h).
 int main(int argc, char** argv) {
 #ifdef _WIN32
     // What the program loads from here on (Qt's plugins, DXGI, the GPU
@@ -26,6 +28,9 @@ int main(int argc, char** argv) {
     kro::ui::install_font_substitutes();
 
     kro::ProcessRunner runner;
-    kro::app::StartUp start(runner, kro::ui::system_facts_source(gpu_available));
+    kro::app::StartUp::Hooks hooks;
+    hooks.open_journal = [] { return kro::JournalStore::open_for_user(); };
+    kro::app::StartUp start(runner, kro::ui::system_facts_source(gpu_available), std::nullopt, {},
+                            std::move(hooks));
     return QApplication::exec();
 }

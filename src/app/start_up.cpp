@@ -16,9 +16,11 @@ void say_why(const QString& why) {
 }  // namespace
 
 ui::KROOptimizer* open_main_window(CommandRunner& runner, ui::FactsSource facts,
-                                   std::optional<QSize> screen) {
+                                   std::optional<QSize> screen,
+                                   const std::function<void(ui::KROOptimizer&)>& before_show) {
     auto* window = new ui::KROOptimizer(runner, screen);
     window->set_facts_source(std::move(facts));
+    if (before_show) before_show(*window);
     window->show();
     return window;
 }
@@ -27,8 +29,15 @@ StartUp::StartUp(CommandRunner& runner, ui::FactsSource facts, std::optional<QSi
                  LoadingScreen::Options options, Hooks hooks)
     : runner_(runner), facts_(std::move(facts)), screen_(screen), hooks_(std::move(hooks)) {
     if (!hooks_.make_window) {
-        hooks_.make_window = [this] { return open_main_window(runner_, facts_, screen_); };
+        hooks_.make_window = [this] {
+            return open_main_window(runner_, facts_, screen_, [this](ui::KROOptimizer& window) {
+                // Long done by now: the loading screen takes three seconds.
+                if (journal_.valid()) window.take_up_journal(journal_.get());
+            });
+        };
     }
+    // The disk is read while the loading screen plays, off the UI thread.
+    if (hooks_.open_journal) journal_ = std::async(std::launch::async, hooks_.open_journal);
     if (!hooks_.report_failure) hooks_.report_failure = say_why;
     if (!hooks_.end_program)
         hooks_.end_program = [](int status) { QCoreApplication::exit(status); };

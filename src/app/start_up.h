@@ -4,18 +4,25 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <future>
 #include <optional>
 
 #include "command_runner.h"
+#include "journal_store.h"
 #include "kro_optimizer.h"
 #include "loading_screen.h"
 
 namespace kro::app {
 
 // Builds the main window over `runner`, with its System Info page reading
-// `facts`, shows it and returns it.
-[[nodiscard]] ui::KROOptimizer* open_main_window(CommandRunner& runner, ui::FactsSource facts,
-                                                 std::optional<QSize> screen = std::nullopt);
+// `facts`, lets `before_show` prepare it, shows it and returns it.
+[[nodiscard]] ui::KROOptimizer* open_main_window(
+    CommandRunner& runner, ui::FactsSource facts, std::optional<QSize> screen = std::nullopt,
+    const std::function<void(ui::KROOptimizer&)>& before_show = {});
+
+// Opens the program's record of its changes; run on a worker while the
+// loading screen shows. Without one nothing is kept.
+using JournalOpener = std::function<JournalOpening()>;
 
 // The program's start: the loading screen first, then, when it has gone, the
 // main window. Closing windows ends the program only from the main window on:
@@ -40,6 +47,8 @@ class StartUp {
         FailureReport report_failure;
         // By default QCoreApplication::exit.
         std::function<void(int status)> end_program;
+        // By default none: nothing is kept across runs.
+        JournalOpener open_journal;
     };
 
     StartUp(CommandRunner& runner, ui::FactsSource facts,
@@ -69,6 +78,7 @@ class StartUp {
     int opened_ = 0;
     bool failed_ = false;
     QPointer<LoadingScreen> loading_;
+    std::future<JournalOpening> journal_;
 };
 
 }  // namespace kro::app

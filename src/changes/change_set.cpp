@@ -32,6 +32,12 @@ bool ChangeSet::remembered_state(const std::string& key) const {
     return it != toggle_states_.end() && it->second;
 }
 
+void ChangeSet::restore(std::vector<ChangeEntry> applied, ToggleStates states) {
+    pending_changes_.clear();
+    applied_changes_ = std::move(applied);
+    toggle_states_ = std::move(states);
+}
+
 void ChangeSet::do_apply(OperationHooks hooks) {
     queue_.enqueue(pending_changes_, false, std::move(hooks));
     applied_changes_.insert(applied_changes_.end(), pending_changes_.begin(),

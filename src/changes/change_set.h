@@ -66,6 +66,10 @@ class ChangeSet {
     [[nodiscard]] bool remembered_state(const std::string& key) const;
     void remember(const std::string& key, bool on) { toggle_states_[key] = on; }
 
+    // Takes up what an earlier run left: its applied list and remembered
+    // states replace these; nothing is pending.
+    void restore(std::vector<ChangeEntry> applied, ToggleStates states);
+
   private:
     [[nodiscard]] bool has_pending(const std::string& key) const;
     std::vector<ChangeEntry> pending_changes_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "change_set.h"
 #include "command_runner.h"
 #include "execution_queue.h"
+#include "journal.h"
 #include "rights.h"
 #include "tweak_action.h"
 
@@ -66,6 +69,19 @@ class UiModel final : public QObject {
     [[nodiscard]] const kro::platform::RightsFacts& rights() const { return rights_; }
     void set_rights(const kro::platform::RightsFacts& facts);
 
+    // Takes up the state an earlier run saved: applied changes and card
+    // states as they were, nothing pending; every card is drawn again.
+    void restore(const JournalState& state);
+
+    // Keeps the journal from now on: `save` becomes the first step of every
+    // apply-all and undo-all, run on the queue's thread before any of the
+    // operation's commands, with what the journal must hold once it is done;
+    // it throws when it could not save, and `failed` hears that (on that
+    // thread). `save_last` writes what is left when the window closes.
+    using JournalSave = std::function<void(const JournalState&)>;
+    void keep_journal(JournalSave save, JournalSave save_last,
+                      std::function<void(std::string)> failed);
+
     // Read-only view for tests and the failure box.
     [[nodiscard]] const ChangeSet& changes() const { return changes_; }
 
@@ -79,7 +95,15 @@ class UiModel final : public QObject {
     void rightsChanged();
 
   private:
+    OperationHooks with_journal(OperationHooks hooks, JournalState after) const;
+
     ChangeSet changes_;
+    JournalSave save_journal_;
+    JournalSave save_last_journal_;
+    std::function<void(std::string)> journal_failed_;
+    // The last write, made off the UI thread as the window closes; waited for
+    // (if it has not long ended) when the model goes.
+    std::future<void> last_write_;
     Language language_ = Language::tr;
     kro::platform::RightsFacts rights_;
 };

@@ -152,4 +152,12 @@ ResultBox* ResultBox::failure(QWidget* main_window, const ResultTexts& texts,
     return box;
 }
 
+ResultBox* ResultBox::notice(QWidget* main_window, const ResultTexts& texts,
+                             const QStringList& lines) {
+    auto* box = new ResultBox(main_window, texts, PINK, lines);
+    box->setObjectName("notice_box");
+    box->show();
+    return box;
+}
+
 }  // namespace kro::ui

@@ -48,6 +48,10 @@ class ResultBox final : public QDialog {
     static ResultBox* success(QWidget* main_window, Operation op, const ResultTexts& texts);
     static ResultBox* failure(QWidget* main_window, const ResultTexts& texts,
                               const QStringList& failed_titles);
+    // A box of the failure box's kind that tells something other than a
+    // failed change (the program's record of its changes), with its details.
+    static ResultBox* notice(QWidget* main_window, const ResultTexts& texts,
+                             const QStringList& lines);
     // A failure box's list, replaced as more failures come in.
     void set_failed_titles(const QStringList& titles);
 

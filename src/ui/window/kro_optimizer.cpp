@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWheelEvent>
+#include <memory>
+#include <stdexcept>
 
 #include "action_bar.h"
 #include "action_texts.h"
@@ -16,6 +18,7 @@
 #include "flat_button.h"
 #include "frame_clock.h"
 #include "frame_maths.h"
+#include "journal_texts.h"
 #include "notice_strip.h"
 #include "pages.h"
 #include "palette.h"
@@ -110,6 +113,60 @@ KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen,
 
 KROOptimizer::~KROOptimizer() {
     qApp->removeEventFilter(this);
+}
+
+void KROOptimizer::take_up_journal(JournalOpening opening) {
+    if (opening.start == JournalStart::restored) model_.restore(opening.state);
+    if (opening.store) {
+        // Shared with the queue's threads, which may still write after the
+        // window has gone.
+        std::shared_ptr<JournalStore> store = std::move(opening.store);
+        model_.keep_journal(
+            [store](const JournalState& s) {
+                if (!store->save(s)) throw std::runtime_error("journal not saved");
+            },
+            [store](const JournalState& s) { (void)store->save_last(s); },
+            relay_.wrap(std::function<void(std::string)>(
+                [this](std::string) { tell_journal_not_saved(); })));
+    }
+    // Told in the window's language at start, whatever it is switched to later.
+    if (auto notice = journal_notice(opening, model_.lang())) {
+        QStringList lines;
+        for (const std::string& line : notice->lines) lines << QString::fromStdString(line);
+        journal_notice_.emplace(std::move(notice->texts), std::move(lines));
+        if (isVisible()) show_journal_notice();
+    }
+}
+
+void KROOptimizer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (journal_notice_) show_journal_notice();
+}
+
+void KROOptimizer::show_journal_notice() {
+    if (!journal_notice_) return;
+    auto [texts, lines] = std::move(*journal_notice_);
+    journal_notice_.reset();
+    // Queued: the box is centred on the window, which must be in place first.
+    QMetaObject::invokeMethod(
+        this,
+        [this, texts = std::move(texts), lines = std::move(lines)] {
+            journal_box_ = ResultBox::notice(this, texts, lines);
+        },
+        Qt::QueuedConnection);
+}
+
+ResultBox* KROOptimizer::journal_notice_box() const {
+    return journal_box_;
+}
+
+void KROOptimizer::tell_journal_not_saved() {
+    // One box says it, however many writes fail while it is open.
+    if (journal_box_ != nullptr) return;
+    const JournalNotice notice = journal_not_saved(model_.lang());
+    QStringList lines;
+    for (const std::string& line : notice.lines) lines << QString::fromStdString(line);
+    journal_box_ = ResultBox::notice(this, notice.texts, lines);
 }
 
 void KROOptimizer::create_ui() {

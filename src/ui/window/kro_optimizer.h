@@ -3,16 +3,21 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <utility>
 
+#include "action_texts.h"
 #include "catalogue.h"
 #include "command_runner.h"
+#include "journal_store.h"
 #include "rights.h"
 #include "sysinfo_page.h"
 #include "ui_model.h"
+#include "ui_relay.h"
 
 namespace kro::ui {
 
@@ -21,6 +26,7 @@ class ContentArea;
 class FrameClock;
 class NoticeStrip;
 class ParticleLayer;
+class ResultBox;
 class Sidebar;
 class TitleBar;
 
@@ -70,6 +76,14 @@ class KROOptimizer : public QWidget {
     // Application-wide wheel: scrolls the content by int(-delta / 120) tenths
     // of its visible height.
     void _on_mousewheel(int delta);
+
+    // Takes up the journal found at start: restores what it held, makes its
+    // write the first step of every operation and the last thing the window
+    // does, and says once, as soon as the window shows, what went wrong with
+    // it. Without calling this the window keeps nothing.
+    void take_up_journal(JournalOpening opening);
+    // The box that says something about the journal, while it is open.
+    [[nodiscard]] ResultBox* journal_notice_box() const;
 
     // ---- pages -----------------------------------------------------------------
     void clear_content();
@@ -124,6 +138,7 @@ class KROOptimizer : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // Alt+F4 and the system's close go the way of the close button.
     void closeEvent(QCloseEvent* event) override;
 
@@ -139,6 +154,8 @@ class KROOptimizer : public QWidget {
     void start_drag(QPoint global);
     void on_drag(QPoint global);
     void end_drag();
+    void show_journal_notice();
+    void tell_journal_not_saved();
 
     FrameClock* clock_;  // first child: everything below runs on it
     QPointer<QWidget> close_box_;
@@ -160,6 +177,10 @@ class KROOptimizer : public QWidget {
     ActionBar* action_bar_ = nullptr;
     NoticeStrip* notice_ = nullptr;
     ParticleLayer* particles_ = nullptr;
+
+    std::optional<std::pair<ResultTexts, QStringList>> journal_notice_;  // until the window shows
+    QPointer<ResultBox> journal_box_;
+    UiRelay relay_{this};
 };
 
 }  // namespace kro::ui

@@ -1,0 +1,82 @@
+#include "state_file.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace kro::platform {
+namespace {
+
+// How long a replace refused for a moment is tried again: long enough for a
+// virus scanner that opened the new file to let go of it.
+constexpr auto REPLACE_PATIENCE = std::chrono::milliseconds(1000);
+constexpr auto REPLACE_PAUSE = std::chrono::milliseconds(50);
+
+bool refused_for_a_moment(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> user_state_folder() {
+    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+    if (local == nullptr || local[0] == L'\0') return std::nullopt;
+    return std::filesystem::path(local) / L"KRO Optimizer";
+}
+
+bool write_flushed(const std::filesystem::path& temporary, std::string_view contents) {
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    while (ok && !contents.empty()) {
+        DWORD written = 0;
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(contents.size(), 1U << 20));
+        ok = WriteFile(file, contents.data(), chunk, &written, nullptr) != 0 && written > 0;
+        if (ok) contents.remove_prefix(written);
+    }
+    ok = ok && FlushFileBuffers(file) != 0;
+    return CloseHandle(file) != 0 && ok;
+}
+
+bool replace_with(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+    const auto give_up = std::chrono::steady_clock::now() + REPLACE_PATIENCE;
+    for (;;) {
+        if (MoveFileExW(temporary.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+            return true;
+        }
+        const DWORD error = GetLastError();
+        if (!refused_for_a_moment(error) || std::chrono::steady_clock::now() >= give_up)
+            return false;
+        std::this_thread::sleep_for(REPLACE_PAUSE);
+    }
+}
+
+std::unique_ptr<FolderLock> FolderLock::try_lock(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / FILE_NAME;
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    OVERLAPPED at{};
+    // Byte-range locks belong to the handle: a second handle of this same
+    // process is refused as well as another process.
+    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) ==
+        0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    return std::unique_ptr<FolderLock>(new FolderLock(reinterpret_cast<std::intptr_t>(handle)));
+}
+
+FolderLock::~FolderLock() {
+    // Closing the handle releases its lock.
+    CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+}  // namespace kro::platform
