@@ -53,7 +53,7 @@ TEST(ToolLookup, APlantedRegBatBesideTheProgramNeverRuns) {
         std::ofstream bat(downloads / "reg.bat", std::ios::binary);
         bat << "@echo planted> " << quoted(marker) << "\r\n@exit /b 0\r\n";
     }
-    const InDirectory started_from(downloads);
+    const InDirectory started_from(downloads.path());
     ProcessRunner runner;
     Catcher<Outcome> done;
     runner.run_reg_command(
@@ -67,7 +67,7 @@ TEST(ToolLookup, APlantedRegBatBesideTheProgramNeverRuns) {
 
 TEST(ToolLookup, TheInterpreterStartsInTheSystemDirectoryWithoutTheCurrentOneInItsSearch) {
     const ScratchDir elsewhere;
-    const InDirectory started_from(elsewhere);
+    const InDirectory started_from(elsewhere.path());
     const platform::Captured c =
         platform::run_captured("cd & echo %NoDefaultCurrentDirectoryInExePath%");
     EXPECT_EQ(c.exit_status, 0) << c.err;
