@@ -53,15 +53,18 @@ TEST_F(UiModelSignals, ACardSwitchEmitsCountsChangedOnce) {
     EXPECT_EQ(language.size(), 0);
 }
 
-TEST_F(UiModelSignals, AnApplyThatCannotStartThrowsAndEmitsNothing) {
+TEST_F(UiModelSignals, AnApplyWhoseCommandCannotStartIsOneFailureAndEmitsCountsOnce) {
     model.switch_card(card_action(), "Menu Delay", true);
     runner.fail_to_start.insert(invocation(*card_action(), true)->command);
     counts.clear();
-    EXPECT_THROW(model.apply(), std::runtime_error);
-    EXPECT_EQ(counts.size(), 0);
+    std::vector<FailedChange> failed;
+    model.apply({}, [&failed](FailedChange f) { failed.push_back(std::move(f)); });
+    EXPECT_EQ(counts.size(), 1);
     EXPECT_EQ(states.size(), 0);
-    EXPECT_EQ(model.pending_count(), 1u) << "the change set is as it was";
-    EXPECT_EQ(model.applied_count(), 0u);
+    EXPECT_EQ(model.pending_count(), 0u);
+    EXPECT_EQ(model.applied_count(), 1u) << "kept, so that Undo can still try";
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].entry.desc, "Menu Delay");
 }
 
 TEST_F(UiModelSignals, UndoEmitsCountsChangedThenStatesReset) {

@@ -300,7 +300,7 @@ TEST_F(MainWindow, HiddenNothingPeriodicTicksAndOnReturnTheClockAndMetersRefresh
     std::vector<long long> before;
     for (const Animation* a : loops) before.push_back(a->tick_count());
     const QString shown = clk()->text();
-    bar->local_time = [] { return QTime(7, 7, 30); };
+    bar->set_local_time([] { return QTime(7, 7, 30); });
     clock().advance(10'000);
     for (std::size_t i = 0; i < loops.size(); ++i) {
         EXPECT_EQ(loops[i]->tick_count(), before[i]) << loops[i]->name();

@@ -304,7 +304,7 @@ TEST_F(MainRoad, ACommandThatCannotStartIsListedAndTheChangeCountsAsApplied) {
     ASSERT_NE(box, nullptr);
     QTest::mouseClick(box->yes_button(), Qt::LeftButton);
     EXPECT_EQ(w->model().applied_count(), 1u);
-    w->frame_clock().advance(ResultBox::AUTO_CLOSE_MS + 2 * FrameClock::FRAME_MS);
+    w->frame_clock().advance(ResultBox::AUTO_CLOSE_MS + 2 * w->frame_clock().frame_interval());
     flush_deletes();
     QCoreApplication::processEvents();
     ResultBox* failure = top_level<ResultBox>("failure_box");
@@ -329,7 +329,7 @@ TEST_F(MainRoad, TheBottomBarSaysHowManyCommandsRunOrWait) {
     EXPECT_EQ(note->palette().color(QPalette::WindowText), qcolor(TEXT_MUTED));
     ASSERT_TRUE(mark->active());
     const int lit = mark->lit();
-    w->frame_clock().advance(ActivityMark::STEP_MS + FrameClock::FRAME_MS);
+    w->frame_clock().advance(ActivityMark::STEP_MS + w->frame_clock().frame_interval());
     EXPECT_NE(mark->lit(), lit) << "the mark moves on the window's clock";
 
     runner.release_all();  // the restore point ends; the setting starts

@@ -345,7 +345,7 @@ TEST_F(SidebarTest, TheCpuFigureComesFromTwoReadingsTakenOnTheClockWithoutWaitin
 
 TEST_F(SidebarTest, AfterAStallTheSecondCpuReadingStillComes100MsAfterTheFirst) {
     show();
-    clock.advance(FIRST_VALUES);
+    clock.advance(first_values());
     ASSERT_EQ(load->cpu_at.size(), 2u);
     // The event loop is blocked across the next refresh's first reading and
     // past the time its second one was due.
@@ -353,10 +353,10 @@ TEST_F(SidebarTest, AfterAStallTheSecondCpuReadingStillComes100MsAfterTheFirst) 
     clock.advance(1);
     ASSERT_EQ(load->cpu_at.size(), 3u) << "the late first reading runs at once";
     EXPECT_EQ(load->memory_at.size(), 1u) << "but not the second one with it";
-    clock.advance(METER_SAMPLE_MS + FrameClock::FRAME_MS);
+    clock.advance(METER_SAMPLE_MS + clock.frame_interval());
     ASSERT_EQ(load->cpu_at.size(), 4u);
     EXPECT_GE(load->cpu_at[3] - load->cpu_at[2], METER_SAMPLE_MS);
-    EXPECT_LE(load->cpu_at[3] - load->cpu_at[2], METER_SAMPLE_MS + FrameClock::FRAME_MS);
+    EXPECT_LE(load->cpu_at[3] - load->cpu_at[2], METER_SAMPLE_MS + clock.frame_interval());
     EXPECT_EQ(load->memory_at.back(), load->cpu_at[3]);
 }
 
