@@ -35,13 +35,16 @@ JournalProblem read_problem(platform::ReadStatus status) {
 
 std::filesystem::path aside_name(const std::filesystem::path& file) {
     std::filesystem::path base = file;
-    base += ".bad-" + utc_stamp();
+    // Appended in two steps: GCC 12 at -O3 warns (-Wrestrict) on "literal" + string&&.
+    base += ".bad-";
+    base += utc_stamp();
     std::filesystem::path aside = base;
     std::error_code ec;
     // Two bad journals within a second must not meet under one name.
     for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
         aside = base;
-        aside += "-" + std::to_string(n);
+        aside += "-";
+        aside += std::to_string(n);
     }
     return aside;
 }
