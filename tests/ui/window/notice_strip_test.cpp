@@ -67,7 +67,9 @@ class Notice : public testing::Test {
     void open(QSize screen, const RightsFacts& facts, bool with_restarter = true) {
         w = std::make_unique<KROOptimizer>(runner, screen);
         w->set_rights(facts);
-        if (with_restarter) w->set_restarter([this] { return restart(); });
+        // Never the real elevation prompt, which the window sets up on Windows.
+        w->set_restarter(with_restarter ? NoticeStrip::Restarter([this] { return restart(); })
+                                        : NoticeStrip::Restarter());
         w->show();
     }
     void TearDown() override {
