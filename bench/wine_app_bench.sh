@@ -47,10 +47,25 @@ percent() {  # TICKS SECONDS → share of one core
   awk -v t="$1" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.2f %%", 100 * t / hz / s }'
 }
 
+# idle_ticks PID GROUP_PIDS...: the CPU ticks spent over idle_seconds by the
+# program (TICKS_PROGRAM), by the group of processes it belongs to
+# (TICKS_GROUP) and by the X server (TICKS_X).
+idle_ticks() {
+  local pid=$1 x0 g0 p0
+  shift
+  x0=$(cpu_ticks "$KRO_XVFB_PID")
+  g0=$(cpu_ticks "$@")
+  p0=$(cpu_ticks "$pid")
+  sleep "$idle_seconds"
+  TICKS_X=$(($(cpu_ticks "$KRO_XVFB_PID") - x0))
+  TICKS_GROUP=$(($(cpu_ticks "$@") - g0))
+  TICKS_PROGRAM=$(($(cpu_ticks "$pid") - p0))
+}
+
 # run_once LABEL COMMAND...: starts the program, times its main window, then
 # measures it idle; sets START_MS and prints the CPU line on the last run.
 run_once() {
-  local label=$1 pid started shown group x0 x1 g0 g1 p0 p1 others wid
+  local label=$1 pid started shown group others wid
   shift
   started=$(drv_now_ms)
   "$@" >/dev/null 2>&1 &
@@ -65,30 +80,18 @@ run_once() {
   if [ "$MEASURE_IDLE" = yes ]; then
     sleep 3  # past the delayed start of the particles
     if [ "$label" = wine ]; then mapfile -t group < <(prefix_pids); else group=("$pid"); fi
-    x0=$(cpu_ticks "$KRO_XVFB_PID")
-    g0=$(cpu_ticks "${group[@]}")
-    p0=$(cpu_ticks "$pid")
-    sleep "$idle_seconds"
-    x1=$(cpu_ticks "$KRO_XVFB_PID")
-    g1=$(cpu_ticks "${group[@]}")
-    p1=$(cpu_ticks "$pid")
-    IDLE_LINE="$(percent $((g1 - g0 + x1 - x0)) "$idle_seconds") of one core: the program $(percent $((p1 - p0)) "$idle_seconds")"
+    idle_ticks "$pid" "${group[@]}"
+    IDLE_LINE="$(percent $((TICKS_GROUP + TICKS_X)) "$idle_seconds") of one core: the program $(percent "$TICKS_PROGRAM" "$idle_seconds")"
     if [ "$label" = wine ]; then
-      others=$((g1 - g0 - (p1 - p0)))
+      others=$((TICKS_GROUP - TICKS_PROGRAM))
       IDLE_LINE+=", the rest of Wine (server, services) $(percent "$others" "$idle_seconds")"
     fi
-    IDLE_LINE+=", the X server $(percent $((x1 - x0)) "$idle_seconds")"
+    IDLE_LINE+=", the X server $(percent "$TICKS_X" "$idle_seconds")"
     xdotool windowunmap "$wid" 2>/dev/null || true
     sleep 1
-    x0=$(cpu_ticks "$KRO_XVFB_PID")
-    g0=$(cpu_ticks "${group[@]}")
-    p0=$(cpu_ticks "$pid")
-    sleep "$idle_seconds"
-    x1=$(cpu_ticks "$KRO_XVFB_PID")
-    g1=$(cpu_ticks "${group[@]}")
-    p1=$(cpu_ticks "$pid")
-    HIDDEN_LINE="$(percent $((g1 - g0 + x1 - x0)) "$idle_seconds") of one core: the program $(percent $((p1 - p0)) "$idle_seconds")"
-    HIDDEN_LINE+=", the X server $(percent $((x1 - x0)) "$idle_seconds")"
+    idle_ticks "$pid" "${group[@]}"
+    HIDDEN_LINE="$(percent $((TICKS_GROUP + TICKS_X)) "$idle_seconds") of one core: the program $(percent "$TICKS_PROGRAM" "$idle_seconds")"
+    HIDDEN_LINE+=", the X server $(percent "$TICKS_X" "$idle_seconds")"
   fi
   # Ended from outside: the figures are taken, nothing more is checked here.
   kill "$pid" 2>/dev/null || true
