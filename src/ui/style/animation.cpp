@@ -45,6 +45,10 @@ void Animation::start(int first_delay_ms) {
     const FrameClock::Ms now = c->now_for(*this);
     armed_ = false;
     ++generation_;
+    if (c->holds(*this)) {
+        start_held(now, first_delay_ms);
+        return;
+    }
     if (first_delay_ms <= 0) {
         if (!run_tick(now)) return;
     } else {
@@ -53,6 +57,34 @@ void Animation::start(int first_delay_ms) {
         due_ = now + first_delay_ms;
     }
     c->schedule();
+}
+
+void Animation::start_held(FrameClock::Ms now, int first_delay_ms) {
+    if (settles_) {
+        // A transition ends after a bounded number of steps; the cap only
+        // guards against one that never would.
+        constexpr int MAX_STEPS = 10'000;
+        for (int step = 0; step < MAX_STEPS; ++step) {
+            if (!run_tick(now)) return;  // destroyed by its own tick
+            if (!armed_) return;
+        }
+        armed_ = false;
+        return;
+    }
+    // Armed, so that whoever asks sees it running, but nothing is planned.
+    armed_ = true;
+    last_delay_ = std::max(first_delay_ms, 0);
+    due_ = now + last_delay_;
+    if (!resting_frame_) return;
+    try {
+        resting_frame_();
+    } catch (...) {
+        // As with a tick: a frame that fails is not drawn, nothing more.
+    }
+}
+
+bool Animation::resting() const {
+    return armed_ && clock_ != nullptr && clock_->holds(*this);
 }
 
 void Animation::stop() {

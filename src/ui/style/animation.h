@@ -21,6 +21,10 @@ namespace kro::ui {
 //         return 28;
 //     }, "title"};
 //     loop_.start();   // first tick at once
+//
+// Where its clock holds motion (the user asked for less of it), start() runs
+// no tick: a loop is armed but never moves, showing only its resting frame,
+// and a transition to a state jumps to its end at once.
 class Animation {
   public:
     using Tick = std::function<std::optional<int>()>;
@@ -49,6 +53,16 @@ class Animation {
     // runs at once instead of resuming its phase.
     void set_refresh(bool refresh) { refresh_ = refresh; }
 
+    // What to draw while motion is held: the frame at the phase the loop
+    // starts from. start() calls it in place of the first tick.
+    void set_resting_frame(std::function<void()> draw) { resting_frame_ = std::move(draw); }
+    // A transition to a state (a toggle's slide, a bar's approach): while
+    // motion is held, start() runs every step through to the end at once, so
+    // the end state shows with no frame in between.
+    void set_settles(bool settles) { settles_ = settles; }
+    // Armed, but its clock holds it: it shows its resting frame.
+    [[nodiscard]] bool resting() const;
+
     // The delay the last tick asked for (0 before the first tick).
     [[nodiscard]] int last_delay() const { return last_delay_; }
     [[nodiscard]] long long tick_count() const { return ticks_; }
@@ -68,6 +82,8 @@ class Animation {
     bool rebind();
     // Runs the tick once; false when the animation was destroyed by it.
     bool run_tick(FrameClock::Ms base);
+    // start() where the clock holds motion.
+    void start_held(FrameClock::Ms now, int first_delay_ms);
 
     QPointer<QWidget> owner_;
     Tick tick_;
@@ -78,6 +94,8 @@ class Animation {
     bool retired_ = false;
     bool keeps_schedule_ = false;
     bool refresh_ = false;
+    bool settles_ = false;
+    std::function<void()> resting_frame_;
     FrameClock::Ms due_ = 0;
     int last_delay_ = 0;
     long long ticks_ = 0;

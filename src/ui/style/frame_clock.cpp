@@ -259,8 +259,18 @@ FrameClock::Ms FrameClock::now_for(const Animation& a) const {
     return a.keeps_schedule_ ? now() : phase_now();
 }
 
+bool FrameClock::holds(const Animation& a) const {
+    return motion_ == Motion::LESS && !a.refresh_ && !a.keeps_schedule_;
+}
+
+void FrameClock::set_motion(Motion motion) {
+    if (motion == motion_) return;
+    motion_ = motion;
+    schedule();
+}
+
 bool FrameClock::can_tick(const Animation* a) const {
-    return a != nullptr && a->armed_ && (pauses_ == 0 || a->keeps_schedule_);
+    return a != nullptr && a->armed_ && (pauses_ == 0 || a->keeps_schedule_) && !holds(*a);
 }
 
 FrameClock::Ms FrameClock::frame_interval() const {

@@ -15,6 +15,10 @@ namespace kro::ui {
 
 class Animation;
 
+// How much a window moves: LESS when the user has asked the system for less
+// motion (on Windows, "Show animations in Windows" off).
+enum class Motion { FULL, LESS };
+
 // The one timer of a top-level window. Every animation of the window (an
 // Animation member of the widget it draws) and every one-shot delay of the
 // window runs on it.
@@ -34,6 +38,10 @@ class Animation;
 //   locked, ...) no animation ticks and no frame is drawn; one-shot delays and
 //   steps of a fixed schedule still run. On resuming, each animation carries
 //   on from its phase; refreshes (a clock, a meter) run at once.
+// - With less motion, only refreshes and steps of a fixed schedule tick.
+//   Every other animation shows its resting frame instead, or, when it is a
+//   transition to a state, jumps to its end (see Animation); no frame is ever
+//   planned for it.
 //
 // Tests switch a clock to manual time and move it with advance(); nothing
 // then runs unless they do.
@@ -103,6 +111,14 @@ class FrameClock final : public QObject {
     // unlocked holds or releases every clock (the Windows suite injects one).
     static void session_lock_changed(bool locked);
 
+    // Less motion holds every animation that is neither a refresh nor a step
+    // of a fixed schedule. Set it before the window's widgets start their
+    // animations: those started earlier keep the frame they had.
+    void set_motion(Motion motion);
+    [[nodiscard]] Motion motion() const { return motion_; }
+    // Whether `a` may not move on this clock.
+    [[nodiscard]] bool holds(const Animation& a) const;
+
     // Ends, for good, every animation that draws on `subtree` or inside it:
     // a page that has been left never ticks again, even if a late event
     // (a Leave sent while it is hidden) tries to start one of its loops.
@@ -170,6 +186,7 @@ class FrameClock final : public QObject {
     bool has_framed_ = false;
     long long frames_ = 0;
     unsigned pauses_ = 0;
+    Motion motion_ = Motion::FULL;
     Ms paused_at_ = 0;
     Ms planned_next_ = 0;
     std::vector<Animation*> animations_;
