@@ -147,4 +147,25 @@ void compute_bar_frame(double progress, BarFrame& out) {
     }
 }
 
+double bar_progress_at(int elapsed_ms) {
+    double progress = 0;
+    for (int frame = 0; frame <= elapsed_ms / BAR_INTERVAL_MS && progress < 100; ++frame) {
+        progress = bar_progress_next(progress);
+    }
+    return progress;
+}
+
+int hand_over_ms() {
+    int last_bar_frame = 0;
+    for (double p = bar_progress_next(0); p < 100; p = bar_progress_next(p)) {
+        last_bar_frame += BAR_INTERVAL_MS;
+    }
+    int fade_steps = 0;
+    for (std::optional<FadeStep> step = fade_out_step(1.0); step;
+         step = fade_out_step(*step->next)) {
+        ++fade_steps;
+    }
+    return last_bar_frame + FADE_OUT_DELAY_MS + fade_steps * FADE_OUT_INTERVAL_MS;
+}
+
 }  // namespace kro::app

@@ -160,4 +160,14 @@ struct BarFrame {
 
 void compute_bar_frame(double progress, BarFrame& out);
 
+// ---- the schedule -------------------------------------------------------------
+
+// With less motion the bar steps this often, without fades.
+inline constexpr int STILL_BAR_INTERVAL_MS = 250;
+// The progress the bar has `elapsed_ms` after its first frame (which is at 0).
+[[nodiscard]] double bar_progress_at(int elapsed_ms);
+// From the bar's first frame to the hand-over: the bar's last frame, the
+// pause before the fade-out and every step of the fade-out (3042 ms).
+[[nodiscard]] int hand_over_ms();
+
 }  // namespace kro::app

@@ -22,7 +22,9 @@ LoadingScreen::LoadingScreen(OpenMainApp open_main_app, Options options)
       fade_in_(
           this, [this] { return _fade_in(); }, "loading fade-in"),
       fade_out_(
-          this, [this] { return _fade_out(); }, "loading fade-out") {
+          this, [this] { return _fade_out(); }, "loading fade-out"),
+      still_bar_(
+          this, [this] { return step_still_bar(); }, "loading still bar") {
     setWindowTitle(QStringLiteral("Loading..."));
     setGeometry(
         QRect(loading_position(options.screen.value_or(ui::primary_screen_size())), QSize(W, H)));
@@ -39,14 +41,22 @@ LoadingScreen::LoadingScreen(OpenMainApp open_main_app, Options options)
     bar_loop_.set_keeps_schedule(true);
     fade_in_.set_keeps_schedule(true);
     fade_out_.set_keeps_schedule(true);
+    still_bar_.set_keeps_schedule(true);
+    logo_loop_.set_resting_frame([this] { cv_->show_logo(logo_pulse_); });
+    ring_loop_.set_resting_frame([this] { cv_->show_ring(_ring_t); });
 
     // Time 0 of the schedule.
     ui::FrameClock& clock = ui::FrameClock::of(this);
+    clock.set_motion(options.motion);
     clock.after(CORNERS_DELAY_MS, this, [this] { apply_rounded_corners(); });
-    fade_in_.start(FADE_IN_DELAY_MS);
     logo_loop_.start();
     ring_loop_.start();
-    bar_loop_.start();
+    if (options.motion == ui::Motion::LESS) {
+        start_still();
+    } else {
+        fade_in_.start(FADE_IN_DELAY_MS);
+        bar_loop_.start();
+    }
     particles_ = new ui::ParticleLayer(
         this, ui::loading_screen_particles(), [this] { return !_running || progress_ >= 100; },
         options.particle_seed);
@@ -107,12 +117,40 @@ std::optional<int> LoadingScreen::_fade_out() {
         fade_out_alpha_ = *step->next;
         return FADE_OUT_INTERVAL_MS;
     }
+    hand_over();
+    return std::nullopt;
+}
+
+void LoadingScreen::hand_over() {
     // Gone before the main window exists: the two are never on screen
     // together. The window takes its clock, canvas, particles and loops with
-    // it, this very loop included, so nothing of it is touched afterwards.
+    // it, the loop or delay running this included, so nothing of it is
+    // touched afterwards.
     const OpenMainApp open_main_app = std::move(open_main_app_);
     delete this;
     if (open_main_app) open_main_app();
+}
+
+void LoadingScreen::start_still() {
+    ui::FrameClock& clock = ui::FrameClock::of(this);
+    clock.after(FADE_IN_DELAY_MS, this, [this] { set_window_alpha(1.0); });
+    // Steps often enough that the screen never looks hung, with the bar
+    // where its frames would have taken it by then.
+    still_since_ = clock.now();
+    still_bar_.start();
+    clock.after(hand_over_ms(), this, [this] {
+        _running = false;
+        hand_over();
+    });
+}
+
+std::optional<int> LoadingScreen::step_still_bar() {
+    // By the time on the clock, not by counting steps: a step that ran late
+    // shows where the bar is by now.
+    const ui::FrameClock::Ms elapsed = ui::FrameClock::of(this).now() - still_since_;
+    progress_ = bar_progress_at(static_cast<int>(elapsed));
+    cv_->show_bar(progress_);
+    if (progress_ < 100) return STILL_BAR_INTERVAL_MS;
     return std::nullopt;
 }
 

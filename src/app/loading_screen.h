@@ -17,7 +17,7 @@ namespace kro::app {
 // middle of the screen that fades in, runs its logo, ring and bar loops with
 // rising particles underneath, fades out once the bar is full and destroys
 // itself, then calls open_main_app. About 3.04 s pass from construction to
-// the hand-over, whatever the machine.
+// the hand-over, whatever the machine, with less motion too.
 //
 // The screen is the window, and its loops are its members: every loop and
 // delay runs on its frame clock and dies with it. Whoever makes one holds it
@@ -33,6 +33,10 @@ class LoadingScreen final : public QWidget {
         std::uint32_t particle_seed = std::random_device{}();
         // Told every alpha the window is given, in order (tests record them).
         std::function<void(double)> alpha_observer;
+        // With less motion the logo, ring and particles stand still, the
+        // window shows and goes without fading, and the bar steps 4 times a
+        // second; the hand-over keeps its time.
+        ui::Motion motion = ui::Motion::FULL;
     };
 
     explicit LoadingScreen(OpenMainApp open_main_app);
@@ -67,9 +71,17 @@ class LoadingScreen final : public QWidget {
     [[nodiscard]] const ui::Animation& bar_loop() const { return bar_loop_; }
     [[nodiscard]] const ui::Animation& fade_in_loop() const { return fade_in_; }
     [[nodiscard]] const ui::Animation& fade_out_loop() const { return fade_out_; }
+    // With less motion, the bar's steps in place of bar_loop.
+    [[nodiscard]] const ui::Animation& still_bar_loop() const { return still_bar_; }
 
   private:
     void set_window_alpha(double a);
+    // The schedule without fades: shown at once, the bar in steps, gone at
+    // the hand-over's time.
+    void start_still();
+    std::optional<int> step_still_bar();
+    // Destroys the window, then calls open_main_app.
+    void hand_over();
 
     OpenMainApp open_main_app_;
     std::function<void(double)> alpha_observer_;
@@ -79,6 +91,7 @@ class LoadingScreen final : public QWidget {
     double _ring_t = 0;
     double fade_in_alpha_ = 0.0;
     double fade_out_alpha_ = 1.0;
+    ui::FrameClock::Ms still_since_ = 0;
     LoadingCanvas* cv_ = nullptr;
     ui::ParticleLayer* particles_ = nullptr;
 
@@ -87,6 +100,7 @@ class LoadingScreen final : public QWidget {
     ui::Animation bar_loop_;
     ui::Animation fade_in_;
     ui::Animation fade_out_;
+    ui::Animation still_bar_;
 };
 
 }  // namespace kro::app

@@ -6,6 +6,7 @@
 
 #include "fonts.h"
 #include "journal_store.h"
+#include "motion_setting.h"
 #include "process_runner.h"
 #include "start_up.h"
 #include "sysinfo_page.h"
@@ -30,7 +31,10 @@ int main(int argc, char** argv) {
     kro::ProcessRunner runner;
     kro::app::StartUp::Hooks hooks;
     hooks.open_journal = [] { return kro::JournalStore::open_for_user(); };
-    kro::app::StartUp start(runner, kro::ui::system_facts_source(gpu_available), std::nullopt, {},
-                            std::move(hooks));
+    // Asked once: both windows keep the answer they start with.
+    kro::app::LoadingScreen::Options options;
+    if (kro::platform::user_wants_less_motion()) options.motion = kro::ui::Motion::LESS;
+    kro::app::StartUp start(runner, kro::ui::system_facts_source(gpu_available), std::nullopt,
+                            std::move(options), std::move(hooks));
     return QApplication::exec();
 }

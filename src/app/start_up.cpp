@@ -17,8 +17,9 @@ void say_why(const QString& why) {
 
 ui::KROOptimizer* open_main_window(CommandRunner& runner, ui::FactsSource facts,
                                    std::optional<QSize> screen,
-                                   const std::function<void(ui::KROOptimizer&)>& before_show) {
-    auto* window = new ui::KROOptimizer(runner, screen);
+                                   const std::function<void(ui::KROOptimizer&)>& before_show,
+                                   ui::Motion motion) {
+    auto* window = new ui::KROOptimizer(runner, screen, std::nullopt, motion);
     window->set_facts_source(std::move(facts));
     if (before_show) before_show(*window);
     window->show();
@@ -27,13 +28,20 @@ ui::KROOptimizer* open_main_window(CommandRunner& runner, ui::FactsSource facts,
 
 StartUp::StartUp(CommandRunner& runner, ui::FactsSource facts, std::optional<QSize> screen,
                  LoadingScreen::Options options, Hooks hooks)
-    : runner_(runner), facts_(std::move(facts)), screen_(screen), hooks_(std::move(hooks)) {
+    : runner_(runner),
+      facts_(std::move(facts)),
+      screen_(screen),
+      motion_(options.motion),
+      hooks_(std::move(hooks)) {
     if (!hooks_.make_window) {
         hooks_.make_window = [this] {
-            return open_main_window(runner_, facts_, screen_, [this](ui::KROOptimizer& window) {
-                // Long done by now: the loading screen takes three seconds.
-                if (journal_.valid()) window.take_up_journal(journal_.get());
-            });
+            return open_main_window(
+                runner_, facts_, screen_,
+                [this](ui::KROOptimizer& window) {
+                    // Long done by now: the loading screen takes three seconds.
+                    if (journal_.valid()) window.take_up_journal(journal_.get());
+                },
+                motion_);
         };
     }
     // The disk is read while the loading screen plays, off the UI thread.

@@ -15,10 +15,12 @@
 namespace kro::app {
 
 // Builds the main window over `runner`, with its System Info page reading
-// `facts`, lets `before_show` prepare it, shows it and returns it.
+// `facts` and as much motion as `motion` allows, lets `before_show` prepare
+// it, shows it and returns it.
 [[nodiscard]] ui::KROOptimizer* open_main_window(
     CommandRunner& runner, ui::FactsSource facts, std::optional<QSize> screen = std::nullopt,
-    const std::function<void(ui::KROOptimizer&)>& before_show = {});
+    const std::function<void(ui::KROOptimizer&)>& before_show = {},
+    ui::Motion motion = ui::Motion::FULL);
 
 // Opens the program's record of its changes; run on a worker while the
 // loading screen shows. Without one nothing is kept.
@@ -27,6 +29,9 @@ using JournalOpener = std::function<JournalOpening()>;
 // The program's start: the loading screen first, then, when it has gone, the
 // main window. Closing windows ends the program only from the main window on:
 // destroying the loading screen must not end it.
+//
+// The options' motion holds for both windows: with less motion neither
+// moves more than it must.
 //
 // A main window that cannot be built at the hand-over is said (on stderr and
 // in a message box) and ends the program with FAILED_EXIT_CODE, instead of
@@ -73,6 +78,7 @@ class StartUp {
     CommandRunner& runner_;
     ui::FactsSource facts_;
     std::optional<QSize> screen_;
+    ui::Motion motion_;
     Hooks hooks_;
     QPointer<ui::KROOptimizer> main_window_;
     int opened_ = 0;

@@ -137,6 +137,10 @@ OptionCard::OptionCard(QWidget* parent, UiModel& model, const QString& title,
           this, [this] { return glow_tick(); }, "card_glow"),
       dim_loop_(
           this, [this] { return dim_tick(); }, "card_dim") {
+    // With less motion each of these shows its end state at once.
+    for (Animation* transition : {&spring_loop_, &bar_loop_, &glow_loop_, &dim_loop_}) {
+        transition->set_settles(true);
+    }
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(36, 5, 36, 5);
 

@@ -38,11 +38,17 @@ HeaderTitle::HeaderTitle(const QString& title, QWidget* parent)
           this, [this] { return tick(); }, "header_title") {
     setFixedSize(WIDTH, HEIGHT);
     fill_background(this, BG);
+    loop_.set_resting_frame([this] { show_phase(); });
     loop_.start();
 }
 
 std::optional<int> HeaderTitle::tick() {
     t_off_ += PHASE_STEP;
+    show_phase();
+    return INTERVAL_MS;
+}
+
+void HeaderTitle::show_phase() {
     const double before = frame_.h;
     const bool first = frame_.glyphs.empty();
     compute_sweep_frame(text_, sweep_fraction(t_off_), frame_);
@@ -56,7 +62,6 @@ std::optional<int> HeaderTitle::tick() {
         const int x2 = static_cast<int>(std::max(before, frame_.h)) + reach;
         update(QRect(x1, 0, x2 - x1, height()));
     }
-    return INTERVAL_MS;
 }
 
 void HeaderTitle::paintEvent(QPaintEvent*) {
@@ -88,13 +93,20 @@ HeaderSeparator::HeaderSeparator(QWidget* parent)
     setMinimumWidth(0);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     fill_background(this, BG);
+    loop_.set_resting_frame([this] { show_phase(); });
     loop_.start(FIRST_DELAY_MS);
 }
 
 std::optional<int> HeaderSeparator::tick() {
     sep_t_ += PHASE_STEP;
+    if (width() < 5) return WAIT_MS;
+    show_phase();
+    return INTERVAL_MS;
+}
+
+void HeaderSeparator::show_phase() {
     const int w = width();
-    if (w < 5) return WAIT_MS;
+    if (w < 5) return;
     const int before = centre_;
     const bool resized = line_.xb != w;
     line_.xb = w;
@@ -108,7 +120,12 @@ std::optional<int> HeaderSeparator::tick() {
         const int x1 = std::min(before, centre_) - reach;
         update(QRect(x1, 0, std::max(before, centre_) + reach - x1, height()));
     }
-    return INTERVAL_MS;
+}
+
+void HeaderSeparator::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Still, the band has no tick to follow the width with.
+    if (loop_.resting()) show_phase();
 }
 
 void HeaderSeparator::paintEvent(QPaintEvent*) {

@@ -36,6 +36,8 @@ class HeaderTitle final : public QWidget {
 
   private:
     std::optional<int> tick();
+    // Computes the frame at the present phase and repaints what changed.
+    void show_phase();
 
     SweepText text_;
     SweepFrame frame_;
@@ -66,9 +68,13 @@ class HeaderSeparator final : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     std::optional<int> tick();
+    // The band at the present phase across the present width (none while
+    // narrower than 5 px); repaints what changed.
+    void show_phase();
 
     GlowLine line_;
     std::vector<GlowPiece> pieces_;

@@ -74,11 +74,13 @@ class PlatformLoad final : public LoadSource {
 }  // namespace
 
 KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen,
-                           std::optional<QRect> available)
+                           std::optional<QRect> available, Motion motion)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       clock_(new FrameClock(this)),
       model_(runner),
       open_link_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+    // Before any part starts its animations.
+    clock_->set_motion(motion);
     setWindowTitle(QStringLiteral("KRO OPTIMIZER"));
     screen_size_ = screen.value_or(primary_screen_size());
     available_ = available.value_or(screen ? QRect(QPoint(0, 0), screen_size_)

@@ -13,6 +13,7 @@
 #include "action_texts.h"
 #include "catalogue.h"
 #include "command_runner.h"
+#include "frame_clock.h"
 #include "journal_store.h"
 #include "rights.h"
 #include "sysinfo_page.h"
@@ -23,7 +24,6 @@ namespace kro::ui {
 
 class ActionBar;
 class ContentArea;
-class FrameClock;
 class NoticeStrip;
 class ParticleLayer;
 class ResultBox;
@@ -57,9 +57,13 @@ class KROOptimizer : public QWidget {
     // `available` the part of it outside the taskbar; by default the primary
     // screen's. The window is 55 % x 65 % of the screen, or taller when the
     // menu would not fit; the rights notice, when shown, adds its own height.
-    // The rights are the process's own until replaced (set_rights).
+    // The rights are the process's own until replaced (set_rights). With
+    // less motion (`motion`) every animation of the window shows its resting
+    // frame, toggles and bars switch at once, and no particle rises; the
+    // clock and the meters still keep time.
     explicit KROOptimizer(CommandRunner& runner, std::optional<QSize> screen = std::nullopt,
-                          std::optional<QRect> available = std::nullopt);
+                          std::optional<QRect> available = std::nullopt,
+                          Motion motion = Motion::FULL);
     ~KROOptimizer() override;
     KROOptimizer(const KROOptimizer&) = delete;
     KROOptimizer& operator=(const KROOptimizer&) = delete;

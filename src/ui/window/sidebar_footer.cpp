@@ -18,10 +18,16 @@ SidebarFooter::SidebarFooter(QWidget* parent, const QString& notice)
     glyph_box_ = glyph_box(glyphs_.font(), notice, 0);
     frame_.glyphs.reserve(static_cast<std::size_t>(text_.glyph_count()));
     previous_.glyphs.reserve(frame_.glyphs.capacity());
+    loop_.set_resting_frame([this] { show_phase(); });
 }
 
 std::optional<int> SidebarFooter::footer_anim() {
     _ft += FOOTER_PHASE_STEP;
+    show_phase();
+    return FOOTER_INTERVAL_MS;
+}
+
+void SidebarFooter::show_phase() {
     std::swap(previous_, frame_);
     compute_sweep_frame(text_, sweep_fraction(_ft), frame_);
     if (!drawn_) {
@@ -31,7 +37,6 @@ std::optional<int> SidebarFooter::footer_anim() {
         last_damage_ = sweep_damage(previous_, frame_, glyph_box_);
     }
     update(last_damage_);
-    return FOOTER_INTERVAL_MS;
 }
 
 void SidebarFooter::paintEvent(QPaintEvent* event) {

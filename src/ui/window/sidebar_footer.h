@@ -32,6 +32,9 @@ class SidebarFooter final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // Computes the frame at the present phase and repaints what changed.
+    void show_phase();
+
     double _ft = 0;
     SweepText text_;
     SweepFrame frame_;

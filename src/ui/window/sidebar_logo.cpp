@@ -24,10 +24,16 @@ SidebarLogo::SidebarLogo(QWidget* parent)
     previous_.glyphs.reserve(frame_.glyphs.capacity());
     glow_.reserve(logo_glow().segments.size() + 1);
     previous_glow_.reserve(glow_.capacity());
+    loop_.set_resting_frame([this] { show_phase(); });
 }
 
 std::optional<int> SidebarLogo::animate_logo() {
     _logo_t += LOGO_PHASE_STEP;
+    show_phase();
+    return LOGO_INTERVAL_MS;
+}
+
+void SidebarLogo::show_phase() {
     const double s = sweep_fraction(_logo_t);
     std::swap(previous_, frame_);
     std::swap(previous_glow_, glow_);
@@ -42,7 +48,6 @@ std::optional<int> SidebarLogo::animate_logo() {
             sweep_damage(previous_, frame_, glyph_box_) | glow_damage(previous_glow_, glow_);
     }
     update(last_damage_);
-    return LOGO_INTERVAL_MS;
 }
 
 void SidebarLogo::paintEvent(QPaintEvent* event) {

@@ -35,6 +35,9 @@ class SidebarLogo final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // Computes the frame at the present phase and repaints what changed.
+    void show_phase();
+
     double _logo_t = 0;
     bool drawn_ = false;
     QRect last_damage_;

@@ -31,16 +31,21 @@ TitleCanvas::TitleCanvas(QWidget* parent)
         QRect(QPoint(title_glow().xa - margin, 0), QPoint(title_glow().xb + margin, bottom));
     frame_.glyphs.reserve(static_cast<std::size_t>(title_text().glyph_count()));
     glow_.reserve(title_glow().segments.size() + 1);
+    loop_.set_resting_frame([this] { show_pulse(); });
 }
 
 std::optional<int> TitleCanvas::animate_title() {
     title_pulse_ += TITLE_PHASE_STEP;
+    show_pulse();
+    return TITLE_INTERVAL_MS;
+}
+
+void TitleCanvas::show_pulse() {
     const double s = sweep_fraction(title_pulse_);
     compute_sweep_frame(title_text(), s, frame_);
     compute_glow_frame(title_glow(), glow_centre_at_highlight(frame_.h), glow_);
     // Only the row and its glow line change; the captions below stay put.
     update(moving_part_);
-    return TITLE_INTERVAL_MS;
 }
 
 void TitleCanvas::paintEvent(QPaintEvent* event) {

@@ -44,6 +44,9 @@ class TitleCanvas final : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
+    // Computes the frame at the present phase and repaints what moved.
+    void show_pulse();
+
     double title_pulse_ = 0;  // the sweep phase
     SweepFrame frame_;
     std::vector<GlowPiece> glow_;
