@@ -14,7 +14,7 @@ QRect window_geometry(QSize screen, QRect available, int needed_height, int extr
     const QRect start = window_geometry(screen);
     const int w = std::min(start.width(), available.width());
     const int h =
-        std::min(std::max(start.height() + extra_height, needed_height), available.height());
+        std::min(std::max(start.height(), needed_height) + extra_height, available.height());
     return {available.left() + (available.width() - w) / 2,
             available.top() + (available.height() - h) / 2, w, h};
 }

@@ -14,12 +14,13 @@ namespace kro::ui {
 [[nodiscard]] QRect window_geometry(QSize screen);
 
 // The window's place on a screen whose `available` area is what the taskbar
-// leaves. It starts at 55 % x 65 % of the screen, `extra_height` (a notice
-// band in the content column) added to the 65 % so that the content keeps its
-// room, and grows to `needed_height` (the whole sidebar with the title bar
-// above it) where that is more; never beyond the available area, and always
-// centred in it. 1920 x 1080 with a 48-px taskbar and 700 needed → 1056 x 702
-// at (432, 165); 1366 x 768, same taskbar, 800 needed → 751 x 720 at (307, 0).
+// leaves. It starts at 55 % x 65 % of the screen and grows to
+// `needed_height` (the whole sidebar with the title bar above it) where that
+// is more; `extra_height` (a notice band in the content column) comes on
+// top, so that the content keeps its room. Never beyond the available area,
+// and always centred in it. 1920 x 1080 with a 48-px taskbar and 700 needed
+// → 1056 x 702 at (432, 165); 1366 x 768, same taskbar, 800 needed → 751 x
+// 720 at (307, 0).
 [[nodiscard]] QRect window_geometry(QSize screen, QRect available, int needed_height,
                                     int extra_height = 0);
 

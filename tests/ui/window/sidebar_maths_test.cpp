@@ -241,9 +241,9 @@ TEST(WindowGeometry, GrowsForTheSidebarWithinTheAvailableAreaAndCentresThere) {
     } table[] = {
         // 65 % is enough: as it was, centred above a 48-px taskbar.
         {{1920, 1080}, {0, 0, 1920, 1032}, 700, 0, {432, 165, 1056, 702}},
-        // A notice adds its height to the 65 %, not to the sidebar's need.
+        // A notice comes on top, whichever height it is added to.
         {{1920, 1080}, {0, 0, 1920, 1032}, 700, 30, {432, 150, 1056, 732}},
-        {{1920, 1080}, {0, 0, 1920, 1032}, 740, 30, {432, 146, 1056, 740}},
+        {{1920, 1080}, {0, 0, 1920, 1032}, 740, 30, {432, 131, 1056, 770}},
         // Taller for the sidebar.
         {{1366, 768}, {0, 0, 1366, 720}, 700, 0, {307, 10, 751, 700}},
         // No taller than the area leaves; a taskbar at the top or the left

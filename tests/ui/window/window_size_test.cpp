@@ -55,6 +55,8 @@ class WindowSize : public testing::Test {
   protected:
     void open(QSize screen, QRect available) {
         window = std::make_unique<KROOptimizer>(runner, screen, available);
+        // No rights notice, whoever runs the tests: it has tests of its own.
+        window->set_rights({true, R"(PC\ayse)", R"(PC\ayse)"});
         window->show();
         QCoreApplication::processEvents();
     }
