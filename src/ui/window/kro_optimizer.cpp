@@ -257,7 +257,8 @@ void KROOptimizer::resizeEvent(QResizeEvent* event) {
 }
 
 bool KROOptimizer::event(QEvent* event) {
-    // Also sent when only the scale of the window's screen changes.
+    // Qt's word to the widgets of a window whose screen has changed; it can
+    // come where the window's screenChanged is not connected yet.
     if (event->type() == QEvent::ScreenChangeInternal) _on_screen_changed();
     return QWidget::event(event);
 }

@@ -255,7 +255,7 @@ TEST_F(WindowSize, TheOutlineFollowsTheWindowOnceSetAndIsSetAgainOnAnotherScreen
     window->clearMask();
     emit window->windowHandle()->screenChanged(screen);
     EXPECT_TRUE(rounded());
-    // As does a change of the screen's scale alone.
+    // As does Qt's screen-change event to the window's widgets.
     window->clearMask();
     QEvent scale_changed(QEvent::ScreenChangeInternal);
     QApplication::sendEvent(window.get(), &scale_changed);
