@@ -57,7 +57,8 @@ wait_for_value() {
 }
 
 # Screen size → the window's place: 55 % × 65 %, centred; taller when the
-# sidebar's menu needs it, then centred on the screen's height.
+# whole sidebar needs it, then centred on the screen's height (the virtual
+# display has no taskbar). Other sizes and scales: app_scales.sh.
 read -r screen_w screen_h < <(xdotool getdisplaygeometry)
 want_w=$((screen_w * 55 / 100))
 want_h=$((screen_h * 65 / 100))

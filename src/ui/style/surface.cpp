@@ -20,9 +20,8 @@ void round_corners(QWidget* window, int corner) {
     const int h = window->height();
     // The system's region is in device pixels.
     const qreal dpr = window->devicePixelRatioF();
-    if (platform::set_rounded_outline(static_cast<std::uintptr_t>(window->winId()),
-                                      static_cast<int>(w * dpr), static_cast<int>(h * dpr),
-                                      static_cast<int>(corner * dpr))) {
+    if (platform::set_rounded_outline(static_cast<std::uintptr_t>(window->winId()), qRound(w * dpr),
+                                      qRound(h * dpr), qRound(corner * dpr))) {
         return;
     }
     QPainterPath outline;

@@ -11,12 +11,12 @@ QRect window_geometry(QSize screen) {
 }
 
 QRect window_geometry(QSize screen, QRect available, int needed_height, int extra_height) {
-    QRect r = window_geometry(screen);
-    if (extra_height == 0 && r.height() >= needed_height) return r;
-    const int h = std::min(std::max(needed_height, r.height() + extra_height), available.height());
-    r.setHeight(h);
-    r.moveTop(available.top() + (available.height() - h) / 2);
-    return r;
+    const QRect start = window_geometry(screen);
+    const int w = std::min(start.width(), available.width());
+    const int h =
+        std::min(std::max(start.height(), needed_height) + extra_height, available.height());
+    return {available.left() + (available.width() - w) / 2,
+            available.top() + (available.height() - h) / 2, w, h};
 }
 
 QString clock_text(QTime t) {

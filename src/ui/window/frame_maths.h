@@ -13,14 +13,14 @@ namespace kro::ui {
 // 800 × 600 → 440 × 390 at (180, 105).
 [[nodiscard]] QRect window_geometry(QSize screen);
 
-// As above, unless that height is below `needed_height` (the window height at
-// which the sidebar's top group is not cut): then the window is made that
-// tall, but no taller than the screen's `available` area (the taskbar left
-// out), and centred vertically in that area. The width and x stay as above.
-// 1366 × 768 with a 40-px taskbar and 576 needed → 751 × 576 at (307, 76).
-// `extra_height` (a notice band in the content column) is added to the 65 %
-// first, so the content keeps its room; the taller window is then placed the
-// same way, within the available area.
+// The window's place on a screen whose `available` area is what the taskbar
+// leaves. It starts at 55 % x 65 % of the screen and grows to
+// `needed_height` (the whole sidebar with the title bar above it) where that
+// is more; `extra_height` (a notice band in the content column) comes on
+// top, so that the content keeps its room. Never beyond the available area,
+// and always centred in it. 1920 x 1080 with a 48-px taskbar and 700 needed
+// → 1056 x 702 at (432, 165); 1366 x 768, same taskbar, 800 needed → 751 x
+// 720 at (307, 0).
 [[nodiscard]] QRect window_geometry(QSize screen, QRect available, int needed_height,
                                     int extra_height = 0);
 

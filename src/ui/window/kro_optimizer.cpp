@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWheelEvent>
+#include <QWindow>
 #include <memory>
 #include <stdexcept>
 
@@ -75,7 +76,7 @@ class PlatformLoad final : public LoadSource {
 
 KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen,
                            std::optional<QRect> available, Motion motion)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+    : QWidget(nullptr, WINDOW_FLAGS),
       clock_(new FrameClock(this)),
       model_(runner),
       open_link_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
@@ -142,6 +143,10 @@ void KROOptimizer::take_up_journal(JournalOpening opening) {
 
 void KROOptimizer::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (QWindow* handle = windowHandle(); handle != nullptr && !screen_watched_) {
+        screen_watched_ = true;
+        connect(handle, &QWindow::screenChanged, this, &KROOptimizer::_on_screen_changed);
+    }
     if (journal_notice_) show_journal_notice();
 }
 
@@ -186,7 +191,8 @@ void KROOptimizer::create_ui() {
     connect(title_bar_, &TitleBar::closeRequested, this, &KROOptimizer::safe_close);
     connect(title_bar_, &TitleBar::languageToggleRequested, this, &KROOptimizer::_toggle_lang);
     outer->addWidget(title_bar_);
-    outer->addWidget(hline(this));
+    title_line_ = hline(this);
+    outer->addWidget(title_line_);
 
     QWidget* content = filled(this, BG);
     outer->addWidget(content, 1);
@@ -217,12 +223,15 @@ void KROOptimizer::create_ui() {
 }
 
 void KROOptimizer::place_window() {
-    // Every menu entry must stay reachable: a screen too low for the menu at
-    // 65 % of its height gets a taller window. The notice takes its height
-    // from the window, not from the content above it.
+    // The whole sidebar should show, its meters, links and footer included:
+    // a screen too low for it at 65 % of its height gets a taller window, as
+    // far as the taskbar leaves room (below that the menu entries scroll).
+    // The notice takes its height from the window, not from the content
+    // above it.
     const int notice = notice_->has_notice() ? NoticeStrip::HEIGHT : 0;
+    const int above_sidebar = title_bar_->minimumHeight() + title_line_->minimumHeight();
     setGeometry(window_geometry(screen_size_, available_,
-                                TitleBar::HEIGHT + 1 + sidebar_->top_group_height(), notice));
+                                above_sidebar + sidebar_->sizeHint().height(), notice));
 }
 
 void KROOptimizer::set_rights(const kro::platform::RightsFacts& facts) {
@@ -234,7 +243,26 @@ void KROOptimizer::set_restarter(std::function<bool()> restarter) {
 }
 
 void KROOptimizer::apply_rounded_corners() {
+    outline_set_ = true;
     round_corners(this, CORNER);
+}
+
+void KROOptimizer::_on_screen_changed() {
+    // The system's outline is in device pixels: on a screen of another scale
+    // the old one no longer matches the window.
+    if (outline_set_) apply_rounded_corners();
+}
+
+void KROOptimizer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (outline_set_) apply_rounded_corners();
+}
+
+bool KROOptimizer::event(QEvent* event) {
+    // Qt's word to the widgets of a window whose screen has changed; it can
+    // come where the window's screenChanged is not connected yet.
+    if (event->type() == QEvent::ScreenChangeInternal) _on_screen_changed();
+    return QWidget::event(event);
 }
 
 void KROOptimizer::setup_global_drag() {
@@ -325,6 +353,16 @@ void KROOptimizer::end_drag() {
     dragging_ = false;
 }
 
+bool KROOptimizer::over_menu(const QObject* watched, QPoint global) const {
+    // Seen first by the window's handle, then (unless taken) by the widget
+    // under the pointer: either way one of this window's.
+    const bool ours =
+        watched == windowHandle() ||
+        (watched->isWidgetType() && static_cast<const QWidget*>(watched)->window() == this);
+    const QWidget* view = sidebar_->menu_view();
+    return ours && view->rect().contains(view->mapFromGlobal(global));
+}
+
 void KROOptimizer::_on_mousewheel(int delta) {
     content_->scroll_units(wheel_units(delta));
 }
@@ -333,7 +371,11 @@ bool KROOptimizer::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Wheel: {
             const auto* wheel = static_cast<QWheelEvent*>(event);
-            _on_mousewheel(wheel->angleDelta().y());
+            const int delta = wheel->angleDelta().y();
+            if (!over_menu(watched, wheel->globalPosition().toPoint()) ||
+                !sidebar_->scroll_menu(wheel_units(delta))) {
+                _on_mousewheel(delta);
+            }
             return true;
         }
         case QEvent::MouseButtonPress:

@@ -52,11 +52,17 @@ class KROOptimizer : public QWidget {
     static constexpr int ROUNDED_CORNERS_DELAY_MS = 100;
     static constexpr int GLOBAL_DRAG_DELAY_MS = 200;
     static constexpr int CLOSE_DELAY_MS = 100;
+    // No system frame, but a taskbar button, a system menu and Win+Down
+    // still minimise and restore it.
+    static constexpr Qt::WindowFlags WINDOW_FLAGS = Qt::Window | Qt::FramelessWindowHint |
+                                                    Qt::WindowMinimizeButtonHint |
+                                                    Qt::WindowSystemMenuHint;
 
-    // `screen` is the screen the window is sized and centred from, and
-    // `available` the part of it outside the taskbar; by default the primary
-    // screen's. The window is 55 % x 65 % of the screen, or taller when the
-    // menu would not fit; the rights notice, when shown, adds its own height.
+    // `screen` is the screen the window is sized from, and `available` the
+    // part of it outside the taskbar, which it is centred in; by default the
+    // primary screen's. The window is 55 % x 65 % of the screen, or taller
+    // when the whole sidebar would not fit, within the available area; the
+    // rights notice, when shown, adds its own height.
     // The rights are the process's own until replaced (set_rights). With
     // less motion (`motion`) every animation of the window shows its resting
     // frame, toggles and bars switch at once, and no particle rises; the
@@ -69,7 +75,11 @@ class KROOptimizer : public QWidget {
     KROOptimizer& operator=(const KROOptimizer&) = delete;
 
     // ---- operations ----------------------------------------------------------
+    // Sets the rounded outline; once set, it follows the window's size and
+    // is set again whenever the window moves to a screen of another scale.
     void apply_rounded_corners();
+    // The window is on another screen, or its screen's scale has changed.
+    void _on_screen_changed();
     void setup_global_drag();
     void safe_close();
     void _toggle_lang();
@@ -78,7 +88,8 @@ class KROOptimizer : public QWidget {
     void update_button_states();
 
     // Application-wide wheel: scrolls the content by int(-delta / 120) tenths
-    // of its visible height.
+    // of its visible height. Over the menu entries, while they scroll, the
+    // wheel scrolls them instead, an entry a notch.
     void _on_mousewheel(int delta);
 
     // Takes up the journal found at start: restores what it held, makes its
@@ -143,6 +154,8 @@ class KROOptimizer : public QWidget {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
     // Alt+F4 and the system's close go the way of the close button.
     void closeEvent(QCloseEvent* event) override;
 
@@ -153,6 +166,9 @@ class KROOptimizer : public QWidget {
     // Sizes and places the window by the screen it was given.
     void place_window();
     void open_link(const QUrl& url);
+    // Whether a wheel event seen on `watched` at `global` is over the menu
+    // entries of this window.
+    [[nodiscard]] bool over_menu(const QObject* watched, QPoint global) const;
     // Drag handlers: a press remembers the pointer; motion moves the window
     // by the pointer's displacement, but only after an accepted press.
     void start_drag(QPoint global);
@@ -169,6 +185,8 @@ class KROOptimizer : public QWidget {
     int _drag_y = 0;
     bool dragging_ = false;
     bool global_drag_ = false;
+    bool outline_set_ = false;
+    bool screen_watched_ = false;
     std::optional<Page> current_page_;
     std::function<void(const QUrl&)> open_link_;
     FactsSource facts_source_ = system_facts_source(false);
@@ -176,6 +194,7 @@ class KROOptimizer : public QWidget {
     QRect available_;
 
     TitleBar* title_bar_ = nullptr;
+    QWidget* title_line_ = nullptr;
     Sidebar* sidebar_ = nullptr;
     ContentArea* content_ = nullptr;
     ActionBar* action_bar_ = nullptr;

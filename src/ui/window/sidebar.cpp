@@ -47,30 +47,39 @@ void Sidebar::create_menu() {
     body_ = new QWidget(this);
 
     top_ = new QWidget(body_);
-    menu_column_ = new QVBoxLayout(top_);
-    menu_column_->setContentsMargins(0, 0, 0, 0);
-    menu_column_->setSpacing(0);
+    head_ = new QWidget(top_);
+    auto* head_column = new QVBoxLayout(head_);
+    head_column->setContentsMargins(0, 0, 0, 0);
+    head_column->setSpacing(0);
 
-    auto* logo_frame = new QWidget(top_);
+    auto* logo_frame = new QWidget(head_);
     logo_frame->setFixedHeight(LOGO_FRAME_HEIGHT);
     logo_ = new SidebarLogo(logo_frame);
     logo_->move((SIDEBAR_WIDTH - logo_->width()) / 2, 0);
-    menu_column_->addSpacing(LOGO_FRAME_ABOVE);
-    menu_column_->addWidget(logo_frame);
+    head_column->addSpacing(LOGO_FRAME_ABOVE);
+    head_column->addWidget(logo_frame);
 
-    caption_ = new QLabel(QStringLiteral("MENU"), top_);
+    caption_ = new QLabel(QStringLiteral("MENU"), head_);
     caption_->setTextFormat(Qt::PlainText);
     caption_->setFont(ui_font(8, true));
     set_text_colour(caption_, TEXT_DIM);
     caption_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     caption_->setContentsMargins(20, 20, 20, 5);
-    menu_column_->addWidget(caption_);
+    head_column->addWidget(caption_);
 
     auto* separator_row = new QHBoxLayout;
     separator_row->setContentsMargins(18, 0, 18, 0);
-    separator_row->addWidget(line(top_, ACCENT_DIM));
-    menu_column_->addLayout(separator_row);
-    menu_column_->addSpacing(10);
+    separator_row->addWidget(line(head_, ACCENT_DIM));
+    head_column->addLayout(separator_row);
+    head_column->addSpacing(10);
+
+    // The entries sit in a view of their own: where the column is too short
+    // for all of them, they scroll in it and nothing else moves.
+    menu_view_ = new QWidget(top_);
+    menu_list_ = new QWidget(menu_view_);
+    menu_column_ = new QVBoxLayout(menu_list_);
+    menu_column_->setContentsMargins(0, 0, 0, 0);
+    menu_column_->setSpacing(0);
 
     group_._active_btn = nullptr;
     group_._all_btns.clear();
@@ -88,7 +97,7 @@ void Sidebar::create_menu() {
 }
 
 void Sidebar::create_modern_menu_button(const QString& icon, const QString& label, Page page) {
-    auto* b = new MenuButton(top_, group_, icon, label, page);
+    auto* b = new MenuButton(menu_list_, group_, icon, label, page);
     connect(b, &MenuButton::activated, this, &Sidebar::pageRequested);
     menu_column_->addWidget(b);
     group_._all_btns.push_back(b);
@@ -146,6 +155,21 @@ void Sidebar::activate(Page page) {
     if (MenuButton* b = button(page)) b->activate();
 }
 
+void Sidebar::show_entry(Page page) {
+    const MenuButton* b = button(page);
+    if (b == nullptr) return;
+    const int top = b->y();
+    const int bottom = top + b->height();
+    if (top < menu_offset_) {
+        menu_offset_ = top;
+    } else if (bottom > menu_offset_ + menu_view_->height()) {
+        menu_offset_ = bottom - menu_view_->height();
+    } else {
+        return;
+    }
+    place();
+}
+
 MenuButton* Sidebar::button(Page page) const {
     const auto it = std::find_if(group_._all_btns.begin(), group_._all_btns.end(),
                                  [page](const MenuButton* b) { return b->page() == page; });
@@ -153,12 +177,28 @@ MenuButton* Sidebar::button(Page page) const {
 }
 
 int Sidebar::top_group_height() const {
-    return top_->sizeHint().height();
+    return head_->sizeHint().height() + menu_list_->sizeHint().height();
+}
+
+int Sidebar::bottom_group_height() const {
+    return system_frame_->sizeHint().height() + FOOTER_CANVAS_HEIGHT + FOOTER_BELOW;
+}
+
+bool Sidebar::menu_scrolls() const {
+    return menu_view_->height() < menu_list_->height();
+}
+
+bool Sidebar::scroll_menu(int units) {
+    if (!menu_scrolls()) return false;
+    const std::vector<MenuButton*>& buttons = group_._all_btns;
+    const int step = buttons.empty() ? 0 : buttons.front()->height();
+    menu_offset_ += units * step;
+    place();
+    return true;
 }
 
 QSize Sidebar::sizeHint() const {
-    return {SIDEBAR_WIDTH, top_group_height() + system_frame_->sizeHint().height() +
-                               FOOTER_CANVAS_HEIGHT + FOOTER_BELOW};
+    return {SIDEBAR_WIDTH, top_group_height() + bottom_group_height()};
 }
 
 void Sidebar::resizeEvent(QResizeEvent* event) {
@@ -171,8 +211,17 @@ void Sidebar::place() {
     const int w = width();
     const int h = height();
     body_->setGeometry(0, 0, w, h);
-    const int top_h = top_group_height();
+    // Short of room the menu entries give theirs up first (they scroll), the
+    // logo and caption above them never.
+    const int head_h = head_->sizeHint().height();
+    const int list_h = menu_list_->sizeHint().height();
+    const int menu_h = std::clamp(h - bottom_group_height() - head_h, 0, list_h);
+    const int top_h = head_h + menu_h;
     top_->setGeometry(0, 0, w, top_h);
+    head_->setGeometry(0, 0, w, head_h);
+    menu_view_->setGeometry(0, head_h, w, menu_h);
+    menu_offset_ = std::clamp(menu_offset_, 0, list_h - menu_h);
+    menu_list_->setGeometry(0, -menu_offset_, w, list_h);
     const int footer_y = std::max(top_h, h - FOOTER_BELOW - FOOTER_CANVAS_HEIGHT);
     footer_->move((w - footer_->width()) / 2, footer_y);
     // The system block sits on the footer; short of room it keeps its top

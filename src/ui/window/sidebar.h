@@ -54,9 +54,25 @@ class Sidebar final : public QWidget {
     // What a press on that page's button does.
     void activate(Page page);
 
-    // The height the top group needs: the window must leave the column at
-    // least this tall for every menu entry to be reachable.
+    // The height the top group (logo, caption, separator and every menu
+    // entry) needs to show whole.
     [[nodiscard]] int top_group_height() const;
+    // The height the system block and the footer below it need.
+    [[nodiscard]] int bottom_group_height() const;
+
+    // Where the column is shorter than both groups, the menu entries scroll
+    // in their view, and only they: the rest keeps its place.
+    [[nodiscard]] bool menu_scrolls() const;
+    // Scrolls the entries by `units` entries (positive: further down the
+    // menu), within their ends. False, and nothing moves, while they all show.
+    bool scroll_menu(int units);
+    // Scrolls the entries as little as shows that page's entry whole (for
+    // the keyboard, which may move to an entry out of view).
+    void show_entry(Page page);
+    // How far the entries are scrolled, in pixels.
+    [[nodiscard]] int menu_offset() const { return menu_offset_; }
+    // The part of the column the entries show in.
+    [[nodiscard]] QWidget* menu_view() const { return menu_view_; }
 
     // One refresh's writing: both values, their colours and the bars.
     void _update_sys(double cpu, double ram);
@@ -90,8 +106,11 @@ class Sidebar final : public QWidget {
     void create_menu();
     void create_modern_menu_button(const QString& icon, const QString& label, Page page);
     void build_system_block(QWidget* body);
-    // Lays the column out by the space rule: the top group at its full
-    // height, then the footer, then the system block with what is left.
+    // Lays the column out by the space rule: the logo and caption at their
+    // full height, then the system block and the footer, then the menu
+    // entries with what is left (scrolling where that is less than all of
+    // them); only a column too short for the logo, the block and the footer
+    // cuts the block from below.
     void place();
     std::optional<int> meter_tick();
 
@@ -104,7 +123,11 @@ class Sidebar final : public QWidget {
 
     QWidget* body_ = nullptr;  // everything a build makes
     QWidget* top_ = nullptr;
+    QWidget* head_ = nullptr;
+    QWidget* menu_view_ = nullptr;
+    QWidget* menu_list_ = nullptr;
     QVBoxLayout* menu_column_ = nullptr;
+    int menu_offset_ = 0;  // kept across rebuilds: a language switch leaves the menu in place
     SidebarLogo* logo_ = nullptr;
     QLabel* caption_ = nullptr;
     SidebarFooter* footer_ = nullptr;

@@ -82,7 +82,11 @@ class MainWindow : public ::testing::Test {
 };
 
 TEST_F(MainWindow, IsBuiltBorderlessSizedAndCentredFromTheScreen) {
-    EXPECT_EQ(window->geometry(), QRect(432, 189, 1056, 702));
+    // Without a taskbar: centred on the screen; no lower than 65 % of it,
+    // and taller only for the whole sidebar.
+    const int whole = TitleBar::HEIGHT + 1 + window->sidebar()->sizeHint().height();
+    const int h = std::max(702, whole);
+    EXPECT_EQ(window->geometry(), QRect(432, (1080 - h) / 2, 1056, h));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("KRO OPTIMIZER"));
     EXPECT_EQ(window->cursor().shape(), Qt::PointingHandCursor);
@@ -93,12 +97,14 @@ TEST_F(MainWindow, IsBuiltBorderlessSizedAndCentredFromTheScreen) {
     EXPECT_EQ(window->model().applied_count(), 0u);
     EXPECT_EQ(title()->size(), QSize(300, 56));
 
-    // On a laptop screen 65 % of the height would cut the menu: the window
-    // is just tall enough for it, centred in the area above the taskbar.
+    // On a laptop screen 65 % of the height would cut the sidebar: the
+    // window is just tall enough for all of it, centred in the area above the
+    // taskbar.
     const QRect above_taskbar(0, 0, 1366, 728);
     KROOptimizer laptop(runner, QSize(1366, 768), above_taskbar);
-    const int needed = TitleBar::HEIGHT + 1 + laptop.sidebar()->top_group_height();
-    EXPECT_GT(needed, static_cast<int>(768 * 0.65));
+    const int needed = TitleBar::HEIGHT + 1 + laptop.sidebar()->sizeHint().height();
+    ASSERT_GT(needed, static_cast<int>(768 * 0.65));
+    ASSERT_LE(needed, 728);
     EXPECT_EQ(laptop.geometry(), QRect(307, (728 - needed) / 2, 751, needed));
 }
 
@@ -406,7 +412,7 @@ TEST_F(MainWindow, ParticlesAndRoundedOutlineComeLater) {
     window->apply_rounded_corners();
     const QRegion mask = window->mask();
     EXPECT_FALSE(mask.contains(QPoint(0, 0)));
-    EXPECT_FALSE(mask.contains(QPoint(1055, 701)));
+    EXPECT_FALSE(mask.contains(QPoint(window->width() - 1, window->height() - 1)));
     EXPECT_TRUE(mask.contains(QPoint(15, 0)));
     EXPECT_TRUE(mask.contains(QPoint(220, 200)));
 }
@@ -568,7 +574,7 @@ TEST(CardDescriptions, ALongTextWrapsAt480OrAtTheNarrowerColumn) {
     }
 }
 
-// Palette pixels at layout positions of a 1056 × 702 window.
+// Palette pixels at layout positions of the window on a 1920 × 1080 screen.
 TEST_F(MainWindow, ScreenshotShowsTheFrameInPaletteColours) {
     // The frame alone: no page in the content area.
     window->clear_content();
@@ -576,10 +582,12 @@ TEST_F(MainWindow, ScreenshotShowsTheFrameInPaletteColours) {
     window->show();
     QCoreApplication::processEvents();
     const QImage shot = window->grab().toImage();
-    ASSERT_EQ(shot.size(), QSize(1056, 702));
+    ASSERT_EQ(shot.size(), window->size());
+    ASSERT_EQ(shot.width(), 1056);
+    ASSERT_GE(shot.height(), 702);
     auto at = [&](int x, int y) { return shot.pixelColor(x, y); };
-    const int w = 1056;
-    const int h = 702;
+    const int w = shot.width();
+    const int h = shot.height();
     for (int x = 20; x < w - 20; x += 7) {
         EXPECT_EQ(at(x, 2), qcolor(SIDEBAR_BG)) << "title bar at x " << x;
         EXPECT_EQ(at(x, 56), qcolor(ACCENT_DIM)) << "line under the title bar at x " << x;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <future>
@@ -133,11 +134,11 @@ TEST_F(Notice, WithoutAWayToRestartThereIsNoLink) {
 TEST_F(Notice, TheStripSitsAboveTheBottomBarAndTheWindowMakesRoomForIt) {
     struct Case {
         QSize screen;
-        int growth;  // of the window, when the strip shows
+        bool room;  // for the whole strip above the window
     };
     const Case cases[] = {
-        {{1920, 1080}, NoticeStrip::HEIGHT},  // the content keeps its height
-        {{1280, 720}, 0},                     // already raised for the menu beyond 65 % + the strip
+        {{1920, 1080}, true},  // the content keeps its height
+        {{1280, 720}, false},  // already raised for the sidebar almost to the screen's height
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen.width());
@@ -145,9 +146,9 @@ TEST_F(Notice, TheStripSitsAboveTheBottomBarAndTheWindowMakesRoomForIt) {
         const QRect plain = w->geometry();
         const int plain_content = w->content()->height();
         ASSERT_FALSE(strip()->isVisible());
-        if (c.growth == 0) {
-            ASSERT_GE(plain.height(), int(c.screen.height() * 0.65) + NoticeStrip::HEIGHT);
-        }
+        // The window grows by the strip as far as the screen lets it.
+        const int growth = std::min(NoticeStrip::HEIGHT, c.screen.height() - plain.height());
+        ASSERT_EQ(growth == NoticeStrip::HEIGHT, c.room);
 
         w->set_rights(NOT_ELEVATED);
         QApplication::processEvents();
@@ -160,9 +161,9 @@ TEST_F(Notice, TheStripSitsAboveTheBottomBarAndTheWindowMakesRoomForIt) {
         EXPECT_EQ(w->content()->geometry().bottom() + 1, s.top()) << "covers no control";
 
         EXPECT_EQ(w->width(), plain.width());
-        EXPECT_EQ(w->height(), plain.height() + c.growth);
+        EXPECT_EQ(w->height(), plain.height() + growth);
         EXPECT_LE(w->geometry().bottom(), c.screen.height() - 1);
-        EXPECT_EQ(w->content()->height(), plain_content + c.growth - NoticeStrip::HEIGHT);
+        EXPECT_EQ(w->content()->height(), plain_content + growth - NoticeStrip::HEIGHT);
 
         w->set_rights(ELEVATED);
         QApplication::processEvents();

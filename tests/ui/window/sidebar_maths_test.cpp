@@ -232,24 +232,31 @@ TEST(MeterBar, WidthTruncatedOnlyOnALaidOutTrack) {
 
 // ---- the window's height ---------------------------------------------------------------
 
-TEST(WindowGeometry, TallEnoughForTheMenuWithinTheAvailableArea) {
-    // 576: title bar 56, its line 1, a top group of 519.
+TEST(WindowGeometry, GrowsForTheSidebarWithinTheAvailableAreaAndCentresThere) {
     const struct {
         QSize screen;
         QRect available;
-        int needed;
+        int needed, extra;
         QRect expected;
     } table[] = {
-        {{1366, 768}, {0, 0, 1366, 728}, 576, {307, 76, 751, 576}},
-        {{1280, 800}, {0, 0, 1280, 760}, 576, {288, 92, 704, 576}},
-        {{1920, 1080}, {0, 0, 1920, 1040}, 576, {432, 189, 1056, 702}},  // unchanged
-        {{1366, 768}, {0, 40, 1366, 728}, 576, {307, 116, 751, 576}},    // taskbar on top
-        {{1024, 600}, {0, 0, 1024, 560}, 576, {230, 0, 563, 560}},       // no taller than the area
-        {{1366, 768}, {0, 0, 1366, 728}, 499, {307, 134, 751, 499}},     // just enough already
+        // 65 % is enough: as it was, centred above a 48-px taskbar.
+        {{1920, 1080}, {0, 0, 1920, 1032}, 700, 0, {432, 165, 1056, 702}},
+        // A notice comes on top, whichever height it is added to.
+        {{1920, 1080}, {0, 0, 1920, 1032}, 700, 30, {432, 150, 1056, 732}},
+        {{1920, 1080}, {0, 0, 1920, 1032}, 740, 30, {432, 131, 1056, 770}},
+        // Taller for the sidebar.
+        {{1366, 768}, {0, 0, 1366, 720}, 700, 0, {307, 10, 751, 700}},
+        // No taller than the area leaves; a taskbar at the top or the left
+        // moves the window with the area.
+        {{1366, 768}, {0, 0, 1366, 720}, 800, 0, {307, 0, 751, 720}},
+        {{1280, 720}, {0, 48, 1280, 672}, 800, 30, {288, 48, 704, 672}},
+        {{1280, 720}, {60, 0, 1220, 720}, 600, 0, {318, 60, 704, 600}},
+        // Nor wider.
+        {{1000, 600}, {0, 0, 500, 600}, 100, 0, {0, 105, 500, 390}},
     };
     for (const auto& row : table) {
-        EXPECT_EQ(window_geometry(row.screen, row.available, row.needed), row.expected)
-            << row.screen.width() << "x" << row.screen.height();
+        EXPECT_EQ(window_geometry(row.screen, row.available, row.needed, row.extra), row.expected)
+            << row.screen.width() << " needing " << row.needed << "+" << row.extra;
     }
 }
 

@@ -474,35 +474,82 @@ TEST_F(SidebarTest, ALinkTurnsAccentUnderThePointer) {
     EXPECT_TRUE(sidebar->links()->credit()->font().italic());
 }
 
-TEST_F(SidebarTest, AShortColumnKeepsTheTopGroupAndCutsTheSystemBlockFromBelow) {
+TEST_F(SidebarTest, AShortColumnScrollsTheMenuEntriesAndKeepsEverythingElseInPlace) {
     const int top = sidebar->top_group_height();
+    const int bottom = sidebar->bottom_group_height();
     const int natural = sidebar->system_frame()->sizeHint().height();
-    const int footer_room = FOOTER_CANVAS_HEIGHT + 2;
+    const int head = sidebar->menu_view()->y();
+    const MenuButton* first = sidebar->buttons().front();
+    const MenuButton* last = sidebar->buttons().back();
+    const int entry = first->sizeHint().height();
 
-    show(top + footer_room + natural + 30);  // tall enough: a gap between the two groups
+    show(top + bottom + 30);  // tall enough: a gap between the two groups
+    EXPECT_FALSE(sidebar->menu_scrolls());
+    EXPECT_FALSE(sidebar->scroll_menu(1));
+    EXPECT_EQ(sidebar->menu_offset(), 0);
     EXPECT_EQ(sidebar->system_view()->height(), natural);
     EXPECT_EQ(sidebar->system_view()->geometry().bottom() + 1, sidebar->footer()->y());
     EXPECT_EQ(sidebar->footer()->geometry().bottom() + 1 + 2, sidebar->height());
+    EXPECT_EQ(last->mapTo(sidebar, QPoint(0, last->height())).y(), top);
 
-    show(top + footer_room + 40);  // short: 40 px left for the block
-    EXPECT_EQ(sidebar->top_group()->height(), top);
-    EXPECT_EQ(sidebar->system_view()->geometry(), QRect(0, top, SIDEBAR_WIDTH, 40));
+    // Three entries short: the entries' view shrinks, the block stays whole.
+    show(top + bottom - 3 * entry);
+    EXPECT_TRUE(sidebar->menu_scrolls());
+    EXPECT_EQ(sidebar->system_view()->geometry(),
+              QRect(0, top - 3 * entry, SIDEBAR_WIDTH, natural));
+    EXPECT_EQ(sidebar->menu_view()->geometry(),
+              QRect(0, head, SIDEBAR_WIDTH, top - 3 * entry - head));
+    const QRect logo = sidebar->logo()->geometry();
+    const QRect block = sidebar->system_view()->geometry();
+    // Scrolling moves the entries alone, an entry a step, and stops at the
+    // last one.
+    const struct {
+        int units, offset;
+    } steps[] = {{1, entry}, {-5, 0}, {2, 2 * entry}, {10, 3 * entry}, {-1, 2 * entry}};
+    for (const auto& step : steps) {
+        EXPECT_TRUE(sidebar->scroll_menu(step.units));
+        EXPECT_EQ(sidebar->menu_offset(), step.offset) << step.units;
+        EXPECT_EQ(first->mapTo(sidebar->menu_view(), QPoint(0, 0)).y(), -step.offset);
+        EXPECT_EQ(sidebar->logo()->geometry(), logo);
+        EXPECT_EQ(sidebar->system_view()->geometry(), block);
+    }
+    sidebar->scroll_menu(10);
+    EXPECT_EQ(last->mapTo(sidebar->menu_view(), QPoint(0, last->height())).y(),
+              sidebar->menu_view()->height());
+    // An entry out of view is brought in with as little scrolling as shows it.
+    sidebar->show_entry(first->page());
+    EXPECT_EQ(sidebar->menu_offset(), 0);
+    sidebar->show_entry(last->page());
+    EXPECT_EQ(sidebar->menu_offset(), 3 * entry);
+    sidebar->show_entry(sidebar->buttons()[2]->page());
+    EXPECT_EQ(sidebar->menu_offset(), 2 * entry);
+    sidebar->show_entry(sidebar->buttons()[3]->page());  // already whole: stays
+    EXPECT_EQ(sidebar->menu_offset(), 2 * entry);
+    sidebar->scroll_menu(10);
+    // Taller again, the offset shrinks with the room it needs.
+    show(top + bottom - entry);
+    EXPECT_EQ(sidebar->menu_offset(), entry);
+    show(top + bottom);
+    EXPECT_EQ(sidebar->menu_offset(), 0);
+
+    // Too short even for the logo and the block: the block is cut from below.
+    show(head + FOOTER_CANVAS_HEIGHT + 2 + 40);
+    EXPECT_EQ(sidebar->menu_view()->height(), 0);
+    EXPECT_EQ(sidebar->system_view()->geometry(), QRect(0, head, SIDEBAR_WIDTH, 40));
     EXPECT_EQ(sidebar->system_frame()->geometry(), QRect(0, 0, SIDEBAR_WIDTH, natural));
-    // The meter rows at the block's top stay; the links row below is cut.
     EXPECT_LT(sidebar->meters()->mapTo(sidebar->system_view(), QPoint(0, 0)).y(), 40);
     EXPECT_GE(sidebar->links()->mapTo(sidebar->system_view(), QPoint(0, 0)).y(), 40);
-    const MenuButton* last = sidebar->buttons().back();
-    EXPECT_LE(last->mapTo(sidebar, QPoint(0, last->height())).y(), top);
 }
 
 TEST_F(SidebarTest, AtTheMendedWindowHeightEveryEntryIsReachableWithTheMouse) {
     // Title bar and its line above the column: 57 px.
     constexpr int ABOVE = 57;
-    const int needed = ABOVE + sidebar->top_group_height();
-    // 65 % of 768 would leave 442 px: the lower buttons would be cut.
+    const int needed = ABOVE + sidebar->sizeHint().height();
+    // 65 % of 768 would leave 442 px: the lower buttons and the meters would be cut.
     ASSERT_GT(sidebar->top_group_height(), 499 - ABOVE);
     const QRect g = window_geometry({1366, 768}, {0, 0, 1366, 728}, needed);
     show(g.height() - ABOVE);
+    EXPECT_FALSE(sidebar->menu_scrolls());
 
     QSignalSpy pages(sidebar, &Sidebar::pageRequested);
     for (MenuButton* b : sidebar->buttons()) {
