@@ -1,6 +1,7 @@
 #include "page_header.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -59,11 +60,11 @@ std::optional<int> HeaderTitle::tick() {
     return INTERVAL_MS;
 }
 
-void HeaderTitle::paintEvent(QPaintEvent*) {
+void HeaderTitle::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    paint_sweep(p, frame_, glyphs_);
+    paint_sweep(p, frame_, glyphs_, event->rect());
 }
 
 GlowLine HeaderSeparator::glow_line(int w) {

@@ -66,7 +66,7 @@ void TitleCanvas::paintEvent(QPaintEvent* event) {
     p.fillRect(event->rect(), qcolor(SIDEBAR_BG));
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    paint_sweep(p, frame_, glyphs_);
+    paint_sweep(p, frame_, glyphs_, event->rect());
     paint_glow(p, glow_);
     if (event->rect().bottom() < TITLE_CAPTION_Y - 10) return;
     static const QColor caption = qcolor(TITLE_CAPTION_COLOUR);
