@@ -24,6 +24,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -76,8 +77,27 @@ struct Instance {
     long long ticks = 0;
 };
 
-// CPU seconds of the X server, when one runs on this machine (Xvfb or Xorg).
+// Whether the X server process at `dir` serves `display` (":N"): it names the
+// display among its arguments. Other programs may run X servers of their own.
+bool serves_display(const std::filesystem::path& dir, const std::string& display) {
+    std::ifstream cmdline(dir / "cmdline");
+    std::string arg;
+    while (std::getline(cmdline, arg, '\0')) {
+        if (arg == display) return true;
+    }
+    return false;
+}
+
+// CPU seconds of this display's X server, when it runs on this machine (Xvfb
+// or Xorg).
 double x_server_cpu_seconds() {
+    const char* env = std::getenv("DISPLAY");
+    std::string display = env != nullptr ? env : "";
+    // ":99.0" and "localhost:99" name the server ":99".
+    if (const auto colon = display.find(':'); colon != std::string::npos) {
+        display = display.substr(colon);
+        display = display.substr(0, display.find('.'));
+    }
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string pid = entry.path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -85,6 +105,7 @@ double x_server_cpu_seconds() {
         std::string name;
         std::getline(comm, name);
         if (name != "Xvfb" && name != "Xorg") continue;
+        if (!serves_display(entry.path(), display)) continue;
         std::ifstream stat(entry.path() / "stat");
         std::string line;
         std::getline(stat, line);
@@ -277,6 +298,9 @@ int main(int argc, char** argv) {
         "  window repaints: %.1f a second    clock frames: %.1f a second, mean %.3f ms\n",
         static_cast<double>(app.updates.count) / wall, static_cast<double>(app.frames.count) / wall,
         app.frames.count > 0 ? app.frames.ns / static_cast<double>(app.frames.count) / 1e6 : 0.0);
+    // What one frame costs the program in all (wake-up, ticks, paint, flush).
+    std::printf("  CPU per frame: %.3f ms\n",
+                app.frames.count > 0 ? 1000.0 * cpu / static_cast<double>(app.frames.count) : 0.0);
     // A dispatch that takes long in wall time but little CPU was waiting (for
     // the display server, or for a core on a busy machine), not working.
     std::printf(
