@@ -4,7 +4,8 @@
 # window being shown, and the idle main window's CPU share over 10 s (the
 # Wine prefix's processes plus the X server; natively the program plus the X
 # server), visible and then with the window unmapped (as when minimised; the
-# display runs no window manager). Prints figures and asserts nothing.
+# display runs no window manager), with the program's wake-ups a second.
+# Prints figures and asserts nothing.
 # Usage: wine_app_bench.sh KROOptimizer.exe [native kro_optimizer] [runs]
 # Needs DISPLAY, WINEPREFIX with a running server (scripts/bench sets them up)
 # and the X server's process id in KRO_XVFB_PID.
@@ -43,23 +44,36 @@ prefix_pids() {
   done
 }
 
+# Times the process's threads were put on a core (wake-ups), all together.
+wakeups() {
+  local runs=0 f c
+  for f in /proc/"$1"/task/*/schedstat; do
+    read -r _ _ c <"$f" 2>/dev/null || continue
+    runs=$((runs + c))
+  done
+  echo "$runs"
+}
+
 percent() {  # TICKS SECONDS → share of one core
   awk -v t="$1" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.2f %%", 100 * t / hz / s }'
 }
 
 # idle_ticks PID GROUP_PIDS...: the CPU ticks spent over idle_seconds by the
 # program (TICKS_PROGRAM), by the group of processes it belongs to
-# (TICKS_GROUP) and by the X server (TICKS_X).
+# (TICKS_GROUP) and by the X server (TICKS_X), and the program's wake-ups a
+# second (WAKEUPS).
 idle_ticks() {
-  local pid=$1 x0 g0 p0
+  local pid=$1 x0 g0 p0 w0
   shift
   x0=$(cpu_ticks "$KRO_XVFB_PID")
   g0=$(cpu_ticks "$@")
   p0=$(cpu_ticks "$pid")
+  w0=$(wakeups "$pid")
   sleep "$idle_seconds"
   TICKS_X=$(($(cpu_ticks "$KRO_XVFB_PID") - x0))
   TICKS_GROUP=$(($(cpu_ticks "$@") - g0))
   TICKS_PROGRAM=$(($(cpu_ticks "$pid") - p0))
+  WAKEUPS=$(awk -v a="$w0" -v b="$(wakeups "$pid")" -v s="$idle_seconds" 'BEGIN { printf "%.1f", (b - a) / s }')
 }
 
 # run_once LABEL COMMAND...: starts the program, times its main window, then
@@ -81,7 +95,7 @@ run_once() {
     sleep 3  # past the delayed start of the particles
     if [ "$label" = wine ]; then mapfile -t group < <(prefix_pids); else group=("$pid"); fi
     idle_ticks "$pid" "${group[@]}"
-    IDLE_LINE="$(percent $((TICKS_GROUP + TICKS_X)) "$idle_seconds") of one core: the program $(percent "$TICKS_PROGRAM" "$idle_seconds")"
+    IDLE_LINE="$(percent $((TICKS_GROUP + TICKS_X)) "$idle_seconds") of one core: the program $(percent "$TICKS_PROGRAM" "$idle_seconds") ($WAKEUPS wake-ups/s)"
     if [ "$label" = wine ]; then
       others=$((TICKS_GROUP - TICKS_PROGRAM))
       IDLE_LINE+=", the rest of Wine (server, services) $(percent "$others" "$idle_seconds")"
@@ -90,7 +104,7 @@ run_once() {
     xdotool windowunmap "$wid" 2>/dev/null || true
     sleep 1
     idle_ticks "$pid" "${group[@]}"
-    HIDDEN_LINE="$(percent $((TICKS_GROUP + TICKS_X)) "$idle_seconds") of one core: the program $(percent "$TICKS_PROGRAM" "$idle_seconds")"
+    HIDDEN_LINE="$(percent $((TICKS_GROUP + TICKS_X)) "$idle_seconds") of one core: the program $(percent "$TICKS_PROGRAM" "$idle_seconds") ($WAKEUPS wake-ups/s)"
     HIDDEN_LINE+=", the X server $(percent "$TICKS_X" "$idle_seconds")"
   fi
   # Ended from outside: the figures are taken, nothing more is checked here.
