@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <sstream>
 #include <string>
 
@@ -159,6 +161,11 @@ class TimedApp final : public QApplication {
             PaintStats& p = paints[receiver->metaObject()->className()];
             ++p.count;
             p.ns += static_cast<double>(ns);
+            // Pixels each widget was asked to paint: what the paint and the
+            // flush to the display scale with, free of the machine's load.
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) {
+                painted_px += static_cast<long long>(r.width()) * r.height();
+            }
         } else if (type == QEvent::UpdateRequest && depth_ == 0) {
             ++updates.count;
             updates.ns += static_cast<double>(ns);
@@ -197,6 +204,7 @@ class TimedApp final : public QApplication {
     qint64 longest_ns = 0;
     long long longest_cpu_ns = 0;  // of that dispatch, the UI thread's own CPU time
     long long over_4ms = 0;
+    long long painted_px = 0;
     QEvent::Type longest_type = QEvent::None;
 
   private:
@@ -298,9 +306,16 @@ int main(int argc, char** argv) {
         "  window repaints: %.1f a second    clock frames: %.1f a second, mean %.3f ms\n",
         static_cast<double>(app.updates.count) / wall, static_cast<double>(app.frames.count) / wall,
         app.frames.count > 0 ? app.frames.ns / static_cast<double>(app.frames.count) / 1e6 : 0.0);
-    // What one frame costs the program in all (wake-up, ticks, paint, flush).
-    std::printf("  CPU per frame: %.3f ms\n",
-                app.frames.count > 0 ? 1000.0 * cpu / static_cast<double>(app.frames.count) : 0.0);
+    // What one frame costs the program in all (wake-up, ticks, paint, flush),
+    // and how many pixels its widgets painted (a pixel under two widgets counts
+    // twice).
+    const double frames = static_cast<double>(std::max(app.frames.count, 1LL));
+    std::printf("  CPU per frame: %.3f ms    painted per frame: %.0f px in %.1f paint events\n",
+                1000.0 * cpu / frames, static_cast<double>(app.painted_px) / frames,
+                static_cast<double>(std::accumulate(
+                    app.paints.begin(), app.paints.end(), 0LL,
+                    [](long long n, const auto& p) { return n + p.second.count; })) /
+                    frames);
     // A dispatch that takes long in wall time but little CPU was waiting (for
     // the display server, or for a core on a busy machine), not working.
     std::printf(
