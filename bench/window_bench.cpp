@@ -91,8 +91,11 @@ bool serves_display(const std::filesystem::path& dir, const std::string& display
 }
 
 // CPU seconds of this display's X server, when it runs on this machine (Xvfb
-// or Xorg).
+// or Xorg): the one KRO_XVFB_PID names (the scripts' own display, started with
+// -displayfd, does not name its display), else the one started for DISPLAY.
 double x_server_cpu_seconds() {
+    const char* xvfb_pid = std::getenv("KRO_XVFB_PID");
+    const std::string only = xvfb_pid != nullptr ? xvfb_pid : "";
     const char* env = std::getenv("DISPLAY");
     std::string display = env != nullptr ? env : "";
     // ":99.0" and "localhost:99" name the server ":99".
@@ -107,7 +110,7 @@ double x_server_cpu_seconds() {
         std::string name;
         std::getline(comm, name);
         if (name != "Xvfb" && name != "Xorg") continue;
-        if (!serves_display(entry.path(), display)) continue;
+        if (only.empty() ? !serves_display(entry.path(), display) : pid != only) continue;
         std::ifstream stat(entry.path() / "stat");
         std::string line;
         std::getline(stat, line);
