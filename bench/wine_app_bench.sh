@@ -20,6 +20,18 @@ source "$(dirname "$0")/../tests/windows/app_driver.sh"
 hz=$(getconf CLK_TCK)
 idle_seconds=10
 
+# The Windows program is also measured minimised from the Windows side (a
+# small helper that calls ShowWindow), which is what pauses its clock there:
+# unmapping its X window is not told to it. Built here when MinGW is at hand.
+state_tool=""
+tool_dir=$(mktemp -d)
+trap 'rm -rf "$tool_dir"' EXIT
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null &&
+  x86_64-w64-mingw32-g++-posix -O2 -static -o "$tool_dir/wine_window_state.exe" \
+    "$(dirname "$0")/wine_window_state.cpp" 2>/dev/null; then
+  state_tool="$tool_dir/wine_window_state.exe"
+fi
+
 # CPU time (ticks) of the given processes together; gone ones count nothing.
 cpu_ticks() {
   local total=0 pid stat
@@ -73,7 +85,9 @@ idle_ticks() {
   TICKS_X=$(($(cpu_ticks "$KRO_XVFB_PID") - x0))
   TICKS_GROUP=$(($(cpu_ticks "$@") - g0))
   TICKS_PROGRAM=$(($(cpu_ticks "$pid") - p0))
-  WAKEUPS=$(awk -v a="$w0" -v b="$(wakeups "$pid")" -v s="$idle_seconds" 'BEGIN { printf "%.1f", (b - a) / s }')
+  # Threads that ended in between take their counts with them: then unknown.
+  WAKEUPS=$(awk -v a="$w0" -v b="$(wakeups "$pid")" -v s="$idle_seconds" \
+    'BEGIN { if (b < a) print "?"; else printf "%.1f", (b - a) / s }')
 }
 
 # run_once LABEL COMMAND...: starts the program, times its main window, then
@@ -101,6 +115,17 @@ run_once() {
       IDLE_LINE+=", the rest of Wine (server, services) $(percent "$others" "$idle_seconds")"
     fi
     IDLE_LINE+=", the X server $(percent "$TICKS_X" "$idle_seconds")"
+    MINIMISED_LINE=""
+    if [ "$label" = wine ] && [ -n "$state_tool" ] &&
+      wine "$state_tool" minimise "KRO OPTIMIZER" </dev/null >/dev/null 2>&1; then
+      sleep 1
+      idle_ticks "$pid" "${group[@]}"
+      MINIMISED_LINE="$(percent $((TICKS_GROUP + TICKS_X)) "$idle_seconds") of one core: the program $(percent "$TICKS_PROGRAM" "$idle_seconds") ($WAKEUPS wake-ups/s)"
+      MINIMISED_LINE+=", the rest of Wine $(percent $((TICKS_GROUP - TICKS_PROGRAM)) "$idle_seconds")"
+      MINIMISED_LINE+=", the X server $(percent "$TICKS_X" "$idle_seconds")"
+      wine "$state_tool" restore "KRO OPTIMIZER" </dev/null >/dev/null 2>&1 || true
+      sleep 1
+    fi
     xdotool windowunmap "$wid" 2>/dev/null || true
     sleep 1
     idle_ticks "$pid" "${group[@]}"
@@ -126,6 +151,10 @@ bench_program() {  # LABEL COMMAND...
     "$(printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')" \
     "${times[*]}"
   printf '%-7s idle main window, CPU over %d s: %s\n' "$label" "$idle_seconds" "$IDLE_LINE"
+  if [ -n "$MINIMISED_LINE" ]; then
+    printf '%-7s the same window minimised (from the Windows side), CPU over %d s: %s\n' "$label" \
+      "$idle_seconds" "$MINIMISED_LINE"
+  fi
   printf '%-7s the same window unmapped, CPU over %d s: %s\n' "$label" "$idle_seconds" "$HIDDEN_LINE"
 }
 
