@@ -19,15 +19,18 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <sstream>
 #include <string>
 
@@ -76,8 +79,30 @@ struct Instance {
     long long ticks = 0;
 };
 
-// CPU seconds of the X server, when one runs on this machine (Xvfb or Xorg).
+// Whether the X server process at `dir` serves `display` (":N"): it names the
+// display among its arguments. Other programs may run X servers of their own.
+bool serves_display(const std::filesystem::path& dir, const std::string& display) {
+    std::ifstream cmdline(dir / "cmdline");
+    std::string arg;
+    while (std::getline(cmdline, arg, '\0')) {
+        if (arg == display) return true;
+    }
+    return false;
+}
+
+// CPU seconds of this display's X server, when it runs on this machine (Xvfb
+// or Xorg): the one KRO_XVFB_PID names (the scripts' own display, started with
+// -displayfd, does not name its display), else the one started for DISPLAY.
 double x_server_cpu_seconds() {
+    const char* xvfb_pid = std::getenv("KRO_XVFB_PID");
+    const std::string only = xvfb_pid != nullptr ? xvfb_pid : "";
+    const char* env = std::getenv("DISPLAY");
+    std::string display = env != nullptr ? env : "";
+    // ":99.0" and "localhost:99" name the server ":99".
+    if (const auto colon = display.find(':'); colon != std::string::npos) {
+        display = display.substr(colon);
+        display = display.substr(0, display.find('.'));
+    }
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string pid = entry.path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -85,6 +110,7 @@ double x_server_cpu_seconds() {
         std::string name;
         std::getline(comm, name);
         if (name != "Xvfb" && name != "Xorg") continue;
+        if (only.empty() ? !serves_display(entry.path(), display) : pid != only) continue;
         std::ifstream stat(entry.path() / "stat");
         std::string line;
         std::getline(stat, line);
@@ -138,6 +164,11 @@ class TimedApp final : public QApplication {
             PaintStats& p = paints[receiver->metaObject()->className()];
             ++p.count;
             p.ns += static_cast<double>(ns);
+            // Pixels each widget was asked to paint: what the paint and the
+            // flush to the display scale with, free of the machine's load.
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) {
+                painted_px += static_cast<long long>(r.width()) * r.height();
+            }
         } else if (type == QEvent::UpdateRequest && depth_ == 0) {
             ++updates.count;
             updates.ns += static_cast<double>(ns);
@@ -176,6 +207,7 @@ class TimedApp final : public QApplication {
     qint64 longest_ns = 0;
     long long longest_cpu_ns = 0;  // of that dispatch, the UI thread's own CPU time
     long long over_4ms = 0;
+    long long painted_px = 0;
     QEvent::Type longest_type = QEvent::None;
 
   private:
@@ -277,6 +309,16 @@ int main(int argc, char** argv) {
         "  window repaints: %.1f a second    clock frames: %.1f a second, mean %.3f ms\n",
         static_cast<double>(app.updates.count) / wall, static_cast<double>(app.frames.count) / wall,
         app.frames.count > 0 ? app.frames.ns / static_cast<double>(app.frames.count) / 1e6 : 0.0);
+    // What one frame costs the program in all (wake-up, ticks, paint, flush),
+    // and how many pixels its widgets painted (a pixel under two widgets counts
+    // twice).
+    const double frames = static_cast<double>(std::max(app.frames.count, 1LL));
+    std::printf("  CPU per frame: %.3f ms    painted per frame: %.0f px in %.1f paint events\n",
+                1000.0 * cpu / frames, static_cast<double>(app.painted_px) / frames,
+                static_cast<double>(std::accumulate(
+                    app.paints.begin(), app.paints.end(), 0LL,
+                    [](long long n, const auto& p) { return n + p.second.count; })) /
+                    frames);
     // A dispatch that takes long in wall time but little CPU was waiting (for
     // the display server, or for a core on a busy machine), not working.
     std::printf(

@@ -1,6 +1,7 @@
 #include "page_header.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -64,11 +65,11 @@ void HeaderTitle::show_phase() {
     }
 }
 
-void HeaderTitle::paintEvent(QPaintEvent*) {
+void HeaderTitle::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    paint_sweep(p, frame_, glyphs_);
+    paint_sweep(p, frame_, glyphs_, event->rect());
 }
 
 GlowLine HeaderSeparator::glow_line(int w) {

@@ -56,15 +56,21 @@ bool ParticleLayer::spawn_one() {
 }
 
 std::optional<int> ParticleLayer::rise(Particle& p) {
-    update(square(p));
+    const QRect before = square(p);
     if (!rise_alive(p.state)) {
+        last_damage_ = before;
+        update(before);
         // Destroys this very animation: nothing may touch `p` after this.
         particles_.remove_if([&p](const Particle& q) { return &q == &p; });
         return std::nullopt;
     }
     p.at = rise_position(constants_, p.spawn, p.state, parentWidget()->height());
     p.state = rise_next(constants_, p.state);
-    update(square(p));
+    // A step moves a dot by about its own size: its old and new squares make
+    // one small rectangle, so the frame's region keeps one piece per dot
+    // instead of two (each piece is one more pass over the widgets below).
+    last_damage_ = before | square(p);
+    update(last_damage_);
     return constants_.rise_interval_ms;
 }
 

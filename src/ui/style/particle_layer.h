@@ -36,6 +36,8 @@ class ParticleLayer final : public QWidget {
     void start() { spawner_.start(0); }
     [[nodiscard]] const Animation& spawner() const { return spawner_; }
     [[nodiscard]] const std::list<Particle>& particles() const { return particles_; }
+    // What the last step of a particle asked to repaint.
+    [[nodiscard]] QRect last_damage() const { return last_damage_; }
 
     // Spawns one particle now, whatever the roll; false when the window is
     // too narrow.
@@ -54,6 +56,7 @@ class ParticleLayer final : public QWidget {
     std::function<bool()> should_end_;
     std::mt19937 rng_;
     std::list<Particle> particles_;
+    QRect last_damage_;
     Animation spawner_;
 };
 

@@ -20,14 +20,21 @@ GlyphCache::Entry& GlyphCache::entry(QChar ch) {
     e.text.setTextFormat(Qt::PlainText);
     e.text.setPerformanceHint(QStaticText::AggressiveCaching);
     e.text.prepare(QTransform(), font_);
-    e.half_width = QFontMetrics(font_).horizontalAdvance(ch) / 2;
+    const QFontMetrics fm(font_);
+    e.half_width = fm.horizontalAdvance(ch) / 2;
+    // The text's top-left is drawn half an advance left of and half a line
+    // above the centre; its ink is the glyph's box below the ascent.
+    e.ink = fm.boundingRect(ch)
+                .translated(-e.half_width, fm.ascent() - half_height_)
+                .adjusted(-2, -2, 2, 2);
     entries_.push_back(std::move(e));
     return entries_.back();
 }
 
-void GlyphCache::draw_centred(QPainter& p, QChar ch, int cx, int cy) {
+void GlyphCache::draw_centred(QPainter& p, QChar ch, int cx, int cy, const QRect& area) {
     if (ch.isSpace()) return;
     const Entry& e = entry(ch);
+    if (area.isValid() && !area.intersects(e.ink.translated(cx, cy))) return;
     p.drawStaticText(cx - e.half_width, cy - half_height_, e.text);
 }
 
@@ -50,27 +57,27 @@ void CachedText::draw_left(QPainter& p, int x, int cy) const {
     p.drawStaticText(x, cy - height_ / 2, text_);
 }
 
-void paint_sweep(QPainter& p, const SweepFrame& frame, GlyphCache& glyphs) {
+void paint_sweep(QPainter& p, const SweepFrame& frame, GlyphCache& glyphs, const QRect& area) {
     p.setFont(glyphs.font());
     if (frame.shadow_mode == ShadowMode::under_every) {
         for (const SweepGlyph& g : frame.glyphs) {
             if (!g.has_shadow) continue;
             p.setPen(qcolor(g.shadow_colour));
-            glyphs.draw_centred(p, g.ch, g.shadow_x, g.shadow_y);
+            glyphs.draw_centred(p, g.ch, g.shadow_x, g.shadow_y, area);
         }
     }
     for (const SweepGlyph& g : frame.glyphs) {
         if (g.blank()) continue;
         if (g.has_shadow && frame.shadow_mode != ShadowMode::under_every) {
             p.setPen(qcolor(g.shadow_colour));
-            glyphs.draw_centred(p, g.ch, g.shadow_x, g.shadow_y);
+            glyphs.draw_centred(p, g.ch, g.shadow_x, g.shadow_y, area);
         }
         if (g.underlay) {
             p.setPen(qcolor(*g.underlay));
-            glyphs.draw_centred(p, g.ch, g.cx, g.y);
+            glyphs.draw_centred(p, g.ch, g.cx, g.y, area);
         }
         p.setPen(qcolor(g.colour));
-        glyphs.draw_centred(p, g.ch, g.cx, g.y);
+        glyphs.draw_centred(p, g.ch, g.cx, g.y, area);
     }
 }
 

@@ -20,13 +20,16 @@ class GlyphCache {
     explicit GlyphCache(const QFont& font);
 
     [[nodiscard]] const QFont& font() const { return font_; }
-    void draw_centred(QPainter& p, QChar ch, int cx, int cy);
+    // Draws nothing when `area` is given and the glyph's ink lies outside it:
+    // a partial repaint then costs only the glyphs it touches.
+    void draw_centred(QPainter& p, QChar ch, int cx, int cy, const QRect& area = QRect());
 
   private:
     struct Entry {
         QChar ch;
         QStaticText text;
         int half_width = 0;
+        QRect ink;  // about the centre, with a pixel of antialiasing round it
     };
     Entry& entry(QChar ch);
 
@@ -53,8 +56,10 @@ class CachedText {
 };
 
 // The glyphs of a frame, shadows and underlays included, in drawing order.
-// The painter's font is set to the cache's font.
-void paint_sweep(QPainter& p, const SweepFrame& frame, GlyphCache& glyphs);
+// The painter's font is set to the cache's font. With `area` (the rectangle
+// being repainted) glyphs wholly outside it are skipped.
+void paint_sweep(QPainter& p, const SweepFrame& frame, GlyphCache& glyphs,
+                 const QRect& area = QRect());
 
 // The glow pieces as filled rectangles, in order.
 void paint_glow(QPainter& p, const std::vector<GlowPiece>& pieces);

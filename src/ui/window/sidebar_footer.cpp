@@ -43,7 +43,7 @@ void SidebarFooter::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.fillRect(event->rect(), qcolor(SYSTEM_BG));
     p.setRenderHint(QPainter::TextAntialiasing);
-    paint_sweep(p, frame_, glyphs_);
+    paint_sweep(p, frame_, glyphs_, event->rect());
 }
 
 }  // namespace kro::ui

@@ -62,7 +62,7 @@ void SidebarLogo::paintEvent(QPaintEvent* event) {
         p.drawEllipse(QRectF(o.x1, o.y1, o.x2 - o.x1, o.y2 - o.y1));
     }
     p.setBrush(Qt::NoBrush);
-    paint_sweep(p, frame_, glyphs_);
+    paint_sweep(p, frame_, glyphs_, event->rect());
     paint_glow(p, glow_);
     p.setPen(qcolor(LOGO_VERSION_COLOUR));
     version_.draw_centred(p, LOGO_VERSION_X, LOGO_VERSION_Y);

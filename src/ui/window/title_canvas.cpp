@@ -4,9 +4,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 #include "fonts.h"
 #include "links.h"
+#include "sweep_damage.h"
 #include "title_instance.h"
 
 namespace kro::ui {
@@ -29,8 +31,13 @@ TitleCanvas::TitleCanvas(QWidget* parent)
     const int bottom = std::max(title_text().y + fm.height() / 2 + 2, title_glow().y + 1);
     moving_part_ =
         QRect(QPoint(title_glow().xa - margin, 0), QPoint(title_glow().xb + margin, bottom));
+    QString chars;
+    for (const SweepRun& run : title_text().runs) chars += run.text;
+    glyph_box_ = glyph_box(glyphs_.font(), chars, title_text().shadow.dx);
     frame_.glyphs.reserve(static_cast<std::size_t>(title_text().glyph_count()));
+    previous_.glyphs.reserve(frame_.glyphs.capacity());
     glow_.reserve(title_glow().segments.size() + 1);
+    previous_glow_.reserve(glow_.capacity());
     loop_.set_resting_frame([this] { show_pulse(); });
 }
 
@@ -42,10 +49,21 @@ std::optional<int> TitleCanvas::animate_title() {
 
 void TitleCanvas::show_pulse() {
     const double s = sweep_fraction(title_pulse_);
+    std::swap(previous_, frame_);
+    std::swap(previous_glow_, glow_);
     compute_sweep_frame(title_text(), s, frame_);
     compute_glow_frame(title_glow(), glow_centre_at_highlight(frame_.h), glow_);
-    // Only the row and its glow line change; the captions below stay put.
-    update(moving_part_);
+    if (!drawn_) {
+        drawn_ = true;
+        // Only the row and its glow line ever change; the captions stay put.
+        last_damage_ = moving_part_;
+    } else {
+        // A tick recolours the few glyphs near the highlight and moves the
+        // glow around it; the rest of the row is as it was.
+        last_damage_ =
+            sweep_damage(previous_, frame_, glyph_box_) | glow_damage(previous_glow_, glow_);
+    }
+    if (!last_damage_.isEmpty()) update(last_damage_);
 }
 
 void TitleCanvas::paintEvent(QPaintEvent* event) {
@@ -53,7 +71,7 @@ void TitleCanvas::paintEvent(QPaintEvent* event) {
     p.fillRect(event->rect(), qcolor(SIDEBAR_BG));
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    paint_sweep(p, frame_, glyphs_);
+    paint_sweep(p, frame_, glyphs_, event->rect());
     paint_glow(p, glow_);
     if (event->rect().bottom() < TITLE_CAPTION_Y - 10) return;
     static const QColor caption = qcolor(TITLE_CAPTION_COLOUR);

@@ -32,6 +32,8 @@ class TitleCanvas final : public QWidget {
     [[nodiscard]] const std::vector<GlowPiece>& glow() const { return glow_; }
 
     [[nodiscard]] double title_pulse() const { return title_pulse_; }
+    // What the last tick asked to repaint (empty when nothing changed).
+    [[nodiscard]] QRect last_damage() const { return last_damage_; }
 
   signals:
     void linkActivated(const QUrl& url);
@@ -55,7 +57,12 @@ class TitleCanvas final : public QWidget {
     CachedText source_caption_;
     CachedText diamond_icon_;
     CachedText chat_caption_;
-    QRect moving_part_;  // what a tick repaints
+    QRect moving_part_;  // what the first tick repaints
+    QSize glyph_box_;
+    bool drawn_ = false;
+    QRect last_damage_;
+    SweepFrame previous_;
+    std::vector<GlowPiece> previous_glow_;
     Animation loop_;
 };
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "damage_testing.h"
 #include "frame_clock.h"
 #include "particle_layer.h"
 #include "particles.h"
@@ -194,6 +195,36 @@ TEST(ParticleLayer, DotsSitOnWholePixelsInABackgroundSquare) {
     EXPECT_EQ(image.pixelColor(at + QPoint(1, 0)), qcolor(BG));
     EXPECT_EQ(image.pixelColor(at + QPoint(1, 1)), qcolor(BG));
     EXPECT_EQ(image.pixelColor(at + QPoint(3, 0)), QColor(Qt::white));
+}
+
+// The window under the layer, drawn whole or only where a step asked.
+struct LayerCanvas {
+    QWidget* window;
+    const ParticleLayer* layer;
+    [[nodiscard]] QSize size() const { return window->size(); }
+    [[nodiscard]] int width() const { return window->width(); }
+    [[nodiscard]] QRect last_damage() const { return layer->last_damage(); }
+    void render(QImage* target, QPoint at = {}, const QRegion& region = {}) {
+        window->render(target, at, region);
+    }
+};
+
+TEST(ParticleLayer, EachStepRepaintsTheDotsOldAndNewSquare) {
+    for (const std::uint32_t seed : {5U, 11U, 23U}) {
+        LayerWindow w(QSize(440, 390));
+        w.window.setAutoFillBackground(true);
+        QPalette pal = w.window.palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        w.window.setPalette(pal);
+        ParticleLayer layer(
+            &w.window, main_window_particles(), [] { return false; }, seed);
+        ASSERT_TRUE(layer.spawn_one());
+        LayerCanvas canvas{&w.window, &layer};
+        // Its whole rise and its end, one step at a time.
+        test::expect_damage_holds_every_change(
+            &canvas, [&w] { w.clock.advance(35); }, 85);
+        EXPECT_TRUE(layer.particles().empty()) << "seed " << seed;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "action_bar.h"
 #include "content_area.h"
+#include "damage_testing.h"
 #include "flat_button.h"
 #include "frame_clock.h"
 #include "kro_optimizer.h"
@@ -122,6 +123,18 @@ TEST_F(MainWindow, TheFirstTitleFrameIsDrawnAtOnePhaseStep) {
     clock().advance(TITLE_INTERVAL_MS);
     EXPECT_DOUBLE_EQ(title->title_pulse(), 2 * TITLE_PHASE_STEP);
     EXPECT_GT(title->frame().h, 62 + s * 156);  // moving right at first
+}
+
+TEST_F(MainWindow, TitleRepaintsOnlyTheGlyphsAndGlowThatChanged) {
+    TitleCanvas* title = this->title();
+    // A whole back-and-forth of the highlight, its still ends included.
+    test::expect_damage_holds_every_change(
+        title, [title] { (void)title->animate_title(); }, 290);
+    // The captions below the row are never part of a tick's damage.
+    for (int i = 0; i < 290; ++i) {
+        (void)title->animate_title();
+        ASSERT_LT(title->last_damage().bottom(), TITLE_CAPTION_Y - 10) << "tick " << i;
+    }
 }
 
 TEST_F(MainWindow, TitleHitBoxesOpenLinksOrStartADrag) {

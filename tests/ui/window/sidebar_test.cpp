@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "damage_testing.h"
 #include "frame_clock.h"
 #include "frame_maths.h"
 #include "links.h"
@@ -257,32 +258,13 @@ TEST_F(SidebarTest, ALanguageSwitchRelabelsTheMenuAndKeepsCaptionLinksAndLogo) {
     EXPECT_EQ(sidebar->footer()->text().runs[0].text, tr_notice);
 }
 
-// Repainting only what a tick asks for must give the same picture as
-// repainting everything, through a whole back-and-forth of the highlight.
-template <class Canvas, class Tick>
-void expect_damage_holds_every_change(Canvas* canvas, Tick tick, int ticks) {
-    QImage shown(canvas->size(), QImage::Format_RGB32);
-    canvas->render(&shown);
-    QImage full(canvas->size(), QImage::Format_RGB32);
-    int partial = 0;
-    for (int i = 0; i < ticks; ++i) {
-        tick();
-        const QRect damage = canvas->last_damage();
-        partial += damage.width() < canvas->width() ? 1 : 0;
-        canvas->render(&shown, damage.topLeft(), QRegion(damage));
-        canvas->render(&full);
-        ASSERT_EQ(shown, full) << "tick " << i;
-    }
-    EXPECT_GT(partial, ticks / 2);  // most ticks repaint less than the width
-}
-
 TEST_F(SidebarTest, LogoAndFooterRepaintOnlyWhatChanged) {
     show();
     SidebarLogo* logo = sidebar->logo();
-    expect_damage_holds_every_change(
+    test::expect_damage_holds_every_change(
         logo, [logo] { (void)logo->animate_logo(); }, 320);
     SidebarFooter* footer = sidebar->footer();
-    expect_damage_holds_every_change(
+    test::expect_damage_holds_every_change(
         footer, [footer] { (void)footer->footer_anim(); }, 215);
 }
 
