@@ -91,6 +91,15 @@ ConfirmBox::ConfirmBox(QWidget* main_window, Operation op, const ConfirmTexts& t
     column->addSpacing(20);
     column->addStretch(1);
 
+    // Yes is the default and has the focus: Enter says yes, Escape no (it
+    // closes the box), Tab moves between the two.
+    yes_->setDefault(true);
+    yes_->setFocus(Qt::OtherFocusReason);
+    setAccessibleName(QString::fromStdString(texts.heading));
+    QString said = message;
+    if (!texts.notice.empty()) said += QLatin1Char('\n') + QString::fromStdString(texts.notice);
+    setAccessibleDescription(said);
+
     connect(no_, &QPushButton::clicked, this, &QDialog::close);
     centre_on(this, main_window);
 }
@@ -118,6 +127,9 @@ ResultBox::ResultBox(QWidget* main_window, const ResultTexts& texts, Rgb glyph_c
         column->addSpacing(20);
     }
     column->addStretch(1);
+    // Read out as an alert: its text, then what it lists. Escape closes it.
+    setAccessibleName(QString::fromStdString(texts.text));
+    setAccessibleDescription(lines.join(QLatin1Char('\n')));
     // The success box is exactly its size; a failure list may need more room.
     if (lines.isEmpty()) {
         setFixedSize(WIDTH, HEIGHT);
@@ -141,6 +153,7 @@ ResultBox* ResultBox::success(QWidget* main_window, Operation op, const ResultTe
 void ResultBox::set_failed_titles(const QStringList& titles) {
     if (failed_list_ == nullptr) return;
     failed_list_->setText(titles.join(QLatin1Char('\n')));
+    setAccessibleDescription(failed_list_->text());
     adjustSize();
 }
 

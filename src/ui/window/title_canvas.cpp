@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "focus_cue.h"
 #include "fonts.h"
 #include "links.h"
 #include "title_instance.h"
@@ -31,6 +32,16 @@ TitleCanvas::TitleCanvas(QWidget* parent)
         QRect(QPoint(title_glow().xa - margin, 0), QPoint(title_glow().xb + margin, bottom));
     frame_.glyphs.reserve(static_cast<std::size_t>(title_text().glyph_count()));
     glow_.reserve(title_glow().segments.size() + 1);
+
+    // The hit boxes of title_link_at, bounds included.
+    source_link_ =
+        new FocusSpot(this, QRect(QPoint(75, 40), QPoint(145, 55)), QStringLiteral("GitHub"));
+    chat_link_ =
+        new FocusSpot(this, QRect(QPoint(175, 40), QPoint(245, 55)), QStringLiteral("Discord"));
+    connect(source_link_, &FocusSpot::pressed, this,
+            [this] { emit linkActivated(QUrl(QString::fromLatin1(SOURCE_URL))); });
+    connect(chat_link_, &FocusSpot::pressed, this,
+            [this] { emit linkActivated(QUrl(QString::fromLatin1(CHAT_URL))); });
 }
 
 std::optional<int> TitleCanvas::animate_title() {

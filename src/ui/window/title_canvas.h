@@ -11,6 +11,8 @@
 
 namespace kro::ui {
 
+class FocusSpot;
+
 // The animated product name at the left of the title bar, 300 × 56: the
 // light-sweep title, its glow line and the two link captions, with the link
 // hit boxes. A press outside the boxes starts a drag of the window.
@@ -32,6 +34,9 @@ class TitleCanvas final : public QWidget {
     [[nodiscard]] const std::vector<GlowPiece>& glow() const { return glow_; }
 
     [[nodiscard]] double title_pulse() const { return title_pulse_; }
+    // The two links as stops of the keyboard's way, over their hit boxes.
+    [[nodiscard]] FocusSpot* source_link() const { return source_link_; }
+    [[nodiscard]] FocusSpot* chat_link() const { return chat_link_; }
 
   signals:
     void linkActivated(const QUrl& url);
@@ -53,6 +58,8 @@ class TitleCanvas final : public QWidget {
     CachedText diamond_icon_;
     CachedText chat_caption_;
     QRect moving_part_;  // what a tick repaints
+    FocusSpot* source_link_;
+    FocusSpot* chat_link_;
     Animation loop_;
 };
 
