@@ -152,6 +152,24 @@ TEST_F(Keyboard, TabAndShiftTabGoRoundOneRingWithAndWithoutTheNotice) {
     }
 }
 
+TEST_F(Keyboard, ACardReachedByTheKeyboardScrollsIntoView) {
+    const std::vector<OptionCard*> page = cards();
+    QWidget* viewport = w->content()->canvas()->viewport();
+    const auto in_view = [viewport](QWidget* card) {
+        const QRect r(card->mapTo(viewport, QPoint(0, 0)), card->size());
+        return viewport->rect().contains(r);
+    };
+    ASSERT_FALSE(in_view(page.back())) << "the page is taller than the content area";
+    ASSERT_EQ(w->content()->scroll_position(), 0);
+    while (focused() != page.back()) tab();
+    const int down = w->content()->scroll_position();
+    EXPECT_GT(down, 0);
+    EXPECT_TRUE(in_view(page.back()));
+    while (focused() != page.front()) back_tab();
+    EXPECT_LT(w->content()->scroll_position(), down);
+    EXPECT_TRUE(in_view(page.front()));
+}
+
 TEST_F(Keyboard, TheMenuIsOneStopUpAndDownMoveEnterOrSpaceOpensAndTheFocusStays) {
     back_tab();
     back_tab();
