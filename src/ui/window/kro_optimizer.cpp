@@ -419,7 +419,7 @@ std::vector<OptionCard*> KROOptimizer::page_cards() const {
     return cards;
 }
 
-std::vector<QWidget*> KROOptimizer::focus_ring() const {
+std::vector<QWidget*> KROOptimizer::ring_places() const {
     std::vector<QWidget*> ring;
     for (OptionCard* c : page_cards()) ring.push_back(c);
     ring.push_back(notice_->restart_link());
@@ -435,35 +435,45 @@ std::vector<QWidget*> KROOptimizer::focus_ring() const {
     }
     ring.push_back(sidebar_->links()->source_link());
     ring.push_back(sidebar_->links()->chat_link());
-    std::erase_if(ring, [this](const QWidget* w) {
-        return w == nullptr || !w->isVisibleTo(this) || !w->isEnabled() ||
-               (w->focusPolicy() & Qt::TabFocus) == 0;
-    });
+    return ring;
+}
+
+bool KROOptimizer::is_stop(const QWidget* w) const {
+    return w != nullptr && w->isVisibleTo(this) && w->isEnabled() &&
+           (w->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+std::vector<QWidget*> KROOptimizer::focus_ring() const {
+    std::vector<QWidget*> ring = ring_places();
+    std::erase_if(ring, [this](const QWidget* w) { return !is_stop(w); });
     return ring;
 }
 
 bool KROOptimizer::focusNextPrevChild(bool next) {
-    const std::vector<QWidget*> ring = focus_ring();
-    if (ring.empty()) return QWidget::focusNextPrevChild(next);
+    const std::vector<QWidget*> places = ring_places();
     QWidget* current = focusWidget();
     // Every menu entry is the menu's one stop.
     if (qobject_cast<MenuButton*>(current) != nullptr) {
-        const auto menu = std::find_if(ring.begin(), ring.end(), [](QWidget* w) {
+        const auto menu = std::find_if(places.begin(), places.end(), [](QWidget* w) {
             return qobject_cast<MenuButton*>(w) != nullptr;
         });
-        if (menu != ring.end()) current = *menu;
+        if (menu != places.end()) current = *menu;
     }
-    const auto n = static_cast<std::ptrdiff_t>(ring.size());
-    const auto at = std::find(ring.begin(), ring.end(), current) - ring.begin();
-    std::ptrdiff_t to = 0;
-    if (at == n) {
-        to = next ? 0 : n - 1;  // from outside the ring: its first or its last stop
-    } else {
-        to = (at + (next ? 1 : -1) + n) % n;
+    // The search starts at the current control's place even when it can no
+    // longer stop there (Apply disabled by its own press goes on to Undo);
+    // from outside the ring it starts before its first or after its last stop.
+    const auto n = static_cast<std::ptrdiff_t>(places.size());
+    std::ptrdiff_t at = std::find(places.begin(), places.end(), current) - places.begin();
+    if (at == n) at = next ? -1 : n;
+    const std::ptrdiff_t step = next ? 1 : -1;
+    for (std::ptrdiff_t i = 1; i <= n; ++i) {
+        QWidget* w = places[static_cast<std::size_t>(((at + step * i) % n + n) % n)];
+        if (is_stop(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
     }
-    ring[static_cast<std::size_t>(to)]->setFocus(next ? Qt::TabFocusReason
-                                                      : Qt::BacktabFocusReason);
-    return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 KROOptimizer::FocusMark KROOptimizer::hold_focus() {

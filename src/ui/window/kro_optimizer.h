@@ -158,6 +158,9 @@ class KROOptimizer : public QWidget {
     // Which control had the focus before a rebuild: a menu entry by its
     // page, a card by its key, a sidebar link by its place (0 or 1),
     // anything else as itself.
+    // Every place of the ring, whether it can take the focus now or not.
+    [[nodiscard]] std::vector<QWidget*> ring_places() const;
+    [[nodiscard]] bool is_stop(const QWidget* w) const;
     struct FocusMark {
         std::optional<Page> menu;
         std::optional<std::string> card;

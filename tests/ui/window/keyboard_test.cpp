@@ -282,6 +282,10 @@ TEST_F(Keyboard, ReturnEscapeAndTabAnswerTheConfirmationBox) {
         EXPECT_EQ(box, nullptr) << "answered and gone";
         EXPECT_EQ(runner.commands().size() > commands, a.applied);
         EXPECT_EQ(w->model().pending_count(), a.applied ? 0u : 1u);
+        if (a.applied) {
+            EXPECT_EQ(w->focusWidget(), w->action_bar()->undo_btn())
+                << "Apply, disabled by its own press, hands the focus on to Undo";
+        }
         close_all_boxes();
         if (!a.applied) {
             cards()[1]->toggle_click();  // withdrawn again
