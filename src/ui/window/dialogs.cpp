@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -25,6 +26,13 @@ QLabel* label(QWidget* parent, const QString& text, const QFont& font, Rgb colou
 
 // The main window as parent makes a box transient for it: kept above it,
 // with no taskbar entry of its own.
+// A result box is said at once, as an alert, when it opens.
+void show_alert(QDialog* box) {
+    box->show();
+    QAccessibleEvent alert(box, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
 void prepare(QDialog* box, const std::string& title) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(QString::fromStdString(title));
@@ -146,7 +154,7 @@ ResultBox* ResultBox::success(QWidget* main_window, Operation op, const ResultTe
     // On the main window's clock, like every other delay of the window.
     box->auto_closes_ = true;
     FrameClock::of(main_window).after(AUTO_CLOSE_MS, box, [box] { box->close(); });
-    box->show();
+    show_alert(box);
     return box;
 }
 
@@ -161,7 +169,7 @@ ResultBox* ResultBox::failure(QWidget* main_window, const ResultTexts& texts,
                               const QStringList& failed_titles) {
     auto* box = new ResultBox(main_window, texts, PINK, failed_titles);
     box->setObjectName("failure_box");
-    box->show();
+    show_alert(box);
     return box;
 }
 
@@ -169,7 +177,7 @@ ResultBox* ResultBox::notice(QWidget* main_window, const ResultTexts& texts,
                              const QStringList& lines) {
     auto* box = new ResultBox(main_window, texts, PINK, lines);
     box->setObjectName("notice_box");
-    box->show();
+    show_alert(box);
     return box;
 }
 

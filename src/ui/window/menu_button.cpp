@@ -1,5 +1,6 @@
 #include "menu_button.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -139,9 +140,18 @@ void MenuButton::set_active() {
 }
 
 void MenuButton::activate() {
+    MenuButton* was = group_._active_btn;
     for (MenuButton* b : group_._all_btns) b->set_idle();
     set_active();
     group_._active_btn = this;
+    // Screen readers hear which tab is selected now.
+    QAccessible::State selected;
+    selected.selected = true;
+    for (MenuButton* b : {was, this}) {
+        if (b == nullptr) continue;
+        QAccessibleStateChangeEvent change(b, selected);
+        QAccessible::updateAccessibility(&change);
+    }
     emit activated(page_);
 }
 

@@ -1,5 +1,6 @@
 #include "notice_strip.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPushButton>
 #include <thread>
@@ -81,7 +82,12 @@ void NoticeStrip::refresh() {
     link_->setAccessibleDescription(tip);
     link_->setHidden(!link);
 
+    const bool appears = isHidden() && !text_.isEmpty();
     setHidden(text_.isEmpty());
+    if (appears) {
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
     place_link();
     update();
 }
