@@ -1,12 +1,16 @@
 #include "option_card.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "focus_cue.h"
 #include "fonts.h"
 #include "surface.h"
 #include "ui_model.h"
@@ -195,6 +199,11 @@ OptionCard::OptionCard(QWidget* parent, UiModel& model, const QString& title,
     }
     tc_->draw(state_);
     card_->installEventFilter(this);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QString OptionCard::description() const {
+    return desc_lbl_->text();
 }
 
 void OptionCard::set_border(Rgb c) {
@@ -258,6 +267,10 @@ void OptionCard::toggle_click() {
     spring_loop_.start();
     // The model selects or withdraws the change; the bottom bar hears of it.
     model_.switch_card(command_, title_.toStdString(), state_.on);
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent change(this, checked);
+    QAccessible::updateAccessibility(&change);
     if (state_.on) {
         set_border(ACCENT_DIM);
         start_bar(ACCENT, BAR_LIT);
@@ -289,6 +302,41 @@ bool OptionCard::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Leave) on_leave();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void OptionCard::keyPressEvent(QKeyEvent* event) {
+    if (is_press_key(event)) {
+        toggle_click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void OptionCard::focusInEvent(QFocusEvent* event) {
+    // A card reached by the keyboard (or given the focus back after a
+    // rebuild) scrolls into view; one clicked is already where the pointer is.
+    if (event->reason() != Qt::MouseFocusReason) {
+        for (QWidget* p = parentWidget(); p != nullptr; p = p->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                area->ensureWidgetVisible(this, 0, 0);
+                break;
+            }
+        }
+    }
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void OptionCard::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void OptionCard::paintEvent(QPaintEvent*) {
+    // The outline lies in the margin just outside the card's border.
+    if (!shows_focus_cue(this)) return;
+    QPainter p(this);
+    paint_focus_cue(p, this, wrapper_->geometry().adjusted(-1, -1, 1, 1));
 }
 
 }  // namespace kro::ui

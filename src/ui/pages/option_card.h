@@ -92,8 +92,16 @@ class OptionCard final : public QWidget {
     [[nodiscard]] Animation& glow_loop() { return glow_loop_; }
     [[nodiscard]] Animation& dim_loop() { return dim_loop_; }
 
+    [[nodiscard]] const QString& title() const { return title_; }
+    [[nodiscard]] QString description() const;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Space or Enter switches the focused card, as a press on its toggle.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void set_border(Rgb c);

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "focus_cue.h"
+
 namespace kro::ui {
 
 FlatButton::FlatButton(const QString& text, const QFont& font, Look look, int width_chars,
@@ -11,7 +13,10 @@ FlatButton::FlatButton(const QString& text, const QFont& font, Look look, int wi
     setFont(font);
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab and pressed with Space, or with Enter as on Windows,
+    // where the focused button is the one Enter presses.
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoDefault(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     const QFontMetrics fm(font);
     setFixedWidth(fm.horizontalAdvance(QLatin1Char('0')) * width_chars + 12);
@@ -53,6 +58,7 @@ void FlatButton::paintEvent(QPaintEvent*) {
                          : palette().color(QPalette::Disabled, QPalette::ButtonText));
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, text());
+    paint_focus_cue(p, this, rect());
 }
 
 }  // namespace kro::ui

@@ -87,9 +87,13 @@ void ActionBar::paintEvent(QPaintEvent*) {
 void ActionBar::update_button_states() {
     const std::size_t pending = model_.pending_count();
     change_counter_->setText(QString::fromStdString(counter_text(pending, model_.lang())));
+    const bool applied = model_.applied_count() > 0;
+    // What comes alive does so first: a button disabled by its own press
+    // (by the keyboard) hands the focus on to the other one.
+    if (pending > 0) apply_btn_->setEnabled(true);
+    if (applied) undo_btn_->setEnabled(true);
     apply_btn_->setEnabled(pending > 0);
     apply_btn_->set_background(pending > 0 ? ACCENT : DISABLED_BUTTON);
-    const bool applied = model_.applied_count() > 0;
     undo_btn_->setEnabled(applied);
     undo_btn_->set_background(applied ? PINK : DISABLED_BUTTON);
     running_note_->setText(QString::fromStdString(running_text(running_, model_.lang())));

@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -25,6 +26,13 @@ QLabel* label(QWidget* parent, const QString& text, const QFont& font, Rgb colou
 
 // The main window as parent makes a box transient for it: kept above it,
 // with no taskbar entry of its own.
+// A result box is said at once, as an alert, when it opens.
+void show_alert(QDialog* box) {
+    box->show();
+    QAccessibleEvent alert(box, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
 void prepare(QDialog* box, const std::string& title) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(QString::fromStdString(title));
@@ -91,6 +99,15 @@ ConfirmBox::ConfirmBox(QWidget* main_window, Operation op, const ConfirmTexts& t
     column->addSpacing(20);
     column->addStretch(1);
 
+    // Yes is the default and has the focus: Enter says yes, Escape no (it
+    // closes the box), Tab moves between the two.
+    yes_->setDefault(true);
+    yes_->setFocus(Qt::OtherFocusReason);
+    setAccessibleName(QString::fromStdString(texts.heading));
+    QString said = message;
+    if (!texts.notice.empty()) said += QLatin1Char('\n') + QString::fromStdString(texts.notice);
+    setAccessibleDescription(said);
+
     connect(no_, &QPushButton::clicked, this, &QDialog::close);
     centre_on(this, main_window);
 }
@@ -118,6 +135,9 @@ ResultBox::ResultBox(QWidget* main_window, const ResultTexts& texts, Rgb glyph_c
         column->addSpacing(20);
     }
     column->addStretch(1);
+    // Read out as an alert: its text, then what it lists. Escape closes it.
+    setAccessibleName(QString::fromStdString(texts.text));
+    setAccessibleDescription(lines.join(QLatin1Char('\n')));
     // The success box is exactly its size; a failure list may need more room.
     if (lines.isEmpty()) {
         setFixedSize(WIDTH, HEIGHT);
@@ -134,13 +154,14 @@ ResultBox* ResultBox::success(QWidget* main_window, Operation op, const ResultTe
     // On the main window's clock, like every other delay of the window.
     box->auto_closes_ = true;
     FrameClock::of(main_window).after(AUTO_CLOSE_MS, box, [box] { box->close(); });
-    box->show();
+    show_alert(box);
     return box;
 }
 
 void ResultBox::set_failed_titles(const QStringList& titles) {
     if (failed_list_ == nullptr) return;
     failed_list_->setText(titles.join(QLatin1Char('\n')));
+    setAccessibleDescription(failed_list_->text());
     adjustSize();
 }
 
@@ -148,7 +169,7 @@ ResultBox* ResultBox::failure(QWidget* main_window, const ResultTexts& texts,
                               const QStringList& failed_titles) {
     auto* box = new ResultBox(main_window, texts, PINK, failed_titles);
     box->setObjectName("failure_box");
-    box->show();
+    show_alert(box);
     return box;
 }
 
@@ -156,7 +177,7 @@ ResultBox* ResultBox::notice(QWidget* main_window, const ResultTexts& texts,
                              const QStringList& lines) {
     auto* box = new ResultBox(main_window, texts, PINK, lines);
     box->setObjectName("notice_box");
-    box->show();
+    show_alert(box);
     return box;
 }
 

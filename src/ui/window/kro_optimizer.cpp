@@ -5,29 +5,36 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
+#include "accessibility.h"
 #include "action_bar.h"
 #include "action_texts.h"
 #include "content_area.h"
 #include "dialogs.h"
 #include "flat_button.h"
+#include "focus_cue.h"
 #include "frame_clock.h"
 #include "frame_maths.h"
 #include "journal_texts.h"
 #include "notice_strip.h"
+#include "option_card.h"
 #include "pages.h"
 #include "palette.h"
 #include "particle_layer.h"
 #include "sidebar.h"
+#include "sidebar_links.h"
 #include "surface.h"
 #include "system_load.h"
 #include "title_bar.h"
+#include "title_canvas.h"
 
 namespace kro::ui {
 namespace {
@@ -90,8 +97,13 @@ KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen,
     fill_background(this, BG);
     setCursor(Qt::PointingHandCursor);
     model_.set_rights(kro::platform::read_rights_facts());
+    install_accessibility();
 
     create_ui();
+    // The window opens with the keyboard on the page's first card.
+    if (const auto cards = page_cards(); !cards.empty()) {
+        cards.front()->setFocus(Qt::OtherFocusReason);
+    }
     if (kro::platform::can_restart_elevated()) {
         set_restarter([] { return kro::platform::restart_elevated(); });
     }
@@ -99,7 +111,7 @@ KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen,
 
     // A language switch in its order: the title bar relabels its button (it
     // connected while it was built), then the menu, the counter and the page.
-    connect(&model_, &UiModel::languageChanged, sidebar_, &Sidebar::rebuild);
+    connect(&model_, &UiModel::languageChanged, this, &KROOptimizer::rebuild_menu);
     connect(&model_, &UiModel::languageChanged, action_bar_, &ActionBar::update_button_states);
     connect(&model_, &UiModel::languageChanged, this, &KROOptimizer::show_current_page);
     connect(&model_, &UiModel::statesReset, this, &KROOptimizer::show_current_page);
@@ -369,6 +381,11 @@ void KROOptimizer::_on_mousewheel(int delta) {
 
 bool KROOptimizer::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+        case QEvent::KeyPress:
+            // Focus cues show from the first key on, in whichever window
+            // (this one or a box) took it.
+            if (watched->isWidgetType()) set_focus_cues(static_cast<QWidget*>(watched), true);
+            break;
         case QEvent::Wheel: {
             const auto* wheel = static_cast<QWheelEvent*>(event);
             const int delta = wheel->angleDelta().y();
@@ -380,6 +397,7 @@ bool KROOptimizer::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseButtonPress:
             if (watched->isWidgetType()) {
+                set_focus_cues(static_cast<QWidget*>(watched), false);
                 const auto* mouse = static_cast<QMouseEvent*>(event);
                 // Every press ends the last drag; widgets that start one of
                 // their own (the title bar) see the press after this.
@@ -414,12 +432,137 @@ void KROOptimizer::clear_content() {
 }
 
 void KROOptimizer::show_page(Page page) {
+    const FocusMark mark = hold_focus();
     current_page_ = page;
     clear_content();
     QWidget* parent = content_->page_parent();
     content_->show_page(page == Page::sysinfo
                             ? static_cast<PageView*>(new SysinfoPage(parent, model_, facts_source_))
                             : build_option_page(parent, page, model_));
+    restore_focus(mark);
+}
+
+void KROOptimizer::rebuild_menu() {
+    const FocusMark mark = hold_focus();
+    sidebar_->rebuild();
+    restore_focus(mark);
+}
+
+// ---- keyboard ----------------------------------------------------------------------
+
+std::vector<OptionCard*> KROOptimizer::page_cards() const {
+    std::vector<OptionCard*> cards;
+    const QWidget* page = content_->page();
+    if (page == nullptr) return cards;
+    for (OptionCard* c : page->findChildren<OptionCard*>()) {
+        if (c->isVisibleTo(page)) cards.push_back(c);
+    }
+    std::stable_sort(cards.begin(), cards.end(), [page](const OptionCard* a, const OptionCard* b) {
+        return a->mapTo(page, QPoint()).y() < b->mapTo(page, QPoint()).y();
+    });
+    return cards;
+}
+
+std::vector<QWidget*> KROOptimizer::ring_places() const {
+    std::vector<QWidget*> ring;
+    for (OptionCard* c : page_cards()) ring.push_back(c);
+    ring.push_back(notice_->restart_link());
+    ring.push_back(action_bar_->apply_btn());
+    ring.push_back(action_bar_->undo_btn());
+    ring.push_back(title_bar_->title_canvas()->source_link());
+    ring.push_back(title_bar_->title_canvas()->chat_link());
+    ring.push_back(title_bar_->lang_button());
+    ring.push_back(title_bar_->close_button());
+    if (!sidebar_->buttons().empty()) {
+        MenuButton* active = sidebar_->active_button();
+        ring.push_back(active != nullptr ? active : sidebar_->buttons().front());
+    }
+    ring.push_back(sidebar_->links()->source_link());
+    ring.push_back(sidebar_->links()->chat_link());
+    return ring;
+}
+
+bool KROOptimizer::is_stop(const QWidget* w) const {
+    return w != nullptr && w->isVisibleTo(this) && w->isEnabled() &&
+           (w->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+std::vector<QWidget*> KROOptimizer::focus_ring() const {
+    std::vector<QWidget*> ring = ring_places();
+    std::erase_if(ring, [this](const QWidget* w) { return !is_stop(w); });
+    return ring;
+}
+
+bool KROOptimizer::focusNextPrevChild(bool next) {
+    const std::vector<QWidget*> places = ring_places();
+    QWidget* current = focusWidget();
+    // Every menu entry is the menu's one stop.
+    if (qobject_cast<MenuButton*>(current) != nullptr) {
+        const auto menu = std::find_if(places.begin(), places.end(), [](QWidget* w) {
+            return qobject_cast<MenuButton*>(w) != nullptr;
+        });
+        if (menu != places.end()) current = *menu;
+    }
+    // The search starts at the current control's place even when it can no
+    // longer stop there (Apply disabled by its own press goes on to Undo);
+    // from outside the ring it starts before its first or after its last stop.
+    const auto n = static_cast<std::ptrdiff_t>(places.size());
+    std::ptrdiff_t at = std::find(places.begin(), places.end(), current) - places.begin();
+    if (at == n) at = next ? -1 : n;
+    const std::ptrdiff_t step = next ? 1 : -1;
+    for (std::ptrdiff_t i = 1; i <= n; ++i) {
+        QWidget* w = places[static_cast<std::size_t>(((at + step * i) % n + n) % n)];
+        if (is_stop(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+KROOptimizer::FocusMark KROOptimizer::hold_focus() {
+    FocusMark mark;
+    QWidget* focused = focusWidget();
+    if (focused == nullptr || focused == this) return mark;
+    if (const auto* entry = qobject_cast<MenuButton*>(focused)) {
+        mark.menu = entry->page();
+    } else if (const auto* card = qobject_cast<OptionCard*>(focused)) {
+        mark.card = card->cmd_key();
+    } else if (focused == sidebar_->links()->source_link()) {
+        mark.sidebar_link = 0;
+    } else if (focused == sidebar_->links()->chat_link()) {
+        mark.sidebar_link = 1;
+    } else {
+        mark.other = focused;
+        return mark;  // it stays where it is
+    }
+    setFocus(Qt::OtherFocusReason);
+    return mark;
+}
+
+void KROOptimizer::restore_focus(const FocusMark& mark) {
+    QWidget* target = nullptr;
+    if (mark.menu) {
+        target = sidebar_->button(*mark.menu);
+    } else if (mark.sidebar_link) {
+        target = *mark.sidebar_link == 0 ? static_cast<QWidget*>(sidebar_->links()->source_link())
+                                         : sidebar_->links()->chat_link();
+    } else if (mark.card) {
+        const std::vector<OptionCard*> cards = page_cards();
+        const auto same = std::find_if(cards.begin(), cards.end(), [&mark](const OptionCard* c) {
+            return c->cmd_key() == *mark.card;
+        });
+        if (same != cards.end()) {
+            target = *same;
+        } else if (!cards.empty()) {
+            target = cards.front();
+        } else if (current_page_) {
+            target = sidebar_->button(*current_page_);
+        }
+    } else if (mark.other != nullptr && focusWidget() == this) {
+        target = mark.other;
+    }
+    if (target != nullptr && target != focusWidget()) target->setFocus(Qt::OtherFocusReason);
 }
 
 void KROOptimizer::show_current_page() {

@@ -8,7 +8,9 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "action_texts.h"
 #include "catalogue.h"
@@ -25,6 +27,7 @@ namespace kro::ui {
 class ActionBar;
 class ContentArea;
 class NoticeStrip;
+class OptionCard;
 class ParticleLayer;
 class ResultBox;
 class Sidebar;
@@ -131,6 +134,13 @@ class KROOptimizer : public QWidget {
     [[nodiscard]] NoticeStrip* notice_strip() const { return notice_; }
     [[nodiscard]] ParticleLayer* particles() const { return particles_; }
     [[nodiscard]] std::optional<Page> current_page() const { return current_page_; }
+    // The current page's cards, top to bottom.
+    [[nodiscard]] std::vector<OptionCard*> page_cards() const;
+    // The keyboard's way through the window as Tab takes it now: the page's
+    // cards, the notice's link, Apply, Undo, the title bar's two links, TR/EN,
+    // the close button, the menu (one stop: its active entry, else its first)
+    // and the sidebar's two links; only what can take the focus now.
+    [[nodiscard]] std::vector<QWidget*> focus_ring() const;
 
     // Where the System Info page gets its facts: the machine's own without
     // the GPU query unless replaced (the start-up hands in the machine's own
@@ -158,8 +168,29 @@ class KROOptimizer : public QWidget {
     bool event(QEvent* event) override;
     // Alt+F4 and the system's close go the way of the close button.
     void closeEvent(QCloseEvent* event) override;
+    // Tab and Shift+Tab go round focus_ring().
+    bool focusNextPrevChild(bool next) override;
 
   private:
+    // Which control had the focus before a rebuild: a menu entry by its
+    // page, a card by its key, a sidebar link by its place (0 or 1),
+    // anything else as itself.
+    // Every place of the ring, whether it can take the focus now or not.
+    [[nodiscard]] std::vector<QWidget*> ring_places() const;
+    [[nodiscard]] bool is_stop(const QWidget* w) const;
+    struct FocusMark {
+        std::optional<Page> menu;
+        std::optional<std::string> card;
+        std::optional<int> sidebar_link;
+        QPointer<QWidget> other;
+    };
+    // Takes the mark and parks the focus on the window, so that the rebuild
+    // does not send it along the ring while the old controls go.
+    FocusMark hold_focus();
+    // Gives the focus back to the same control, or, for a card that is gone,
+    // to the page's first card (else the menu's entry of the page).
+    void restore_focus(const FocusMark& mark);
+    void rebuild_menu();
     // What safe_close does once nothing (or the user) holds it back.
     void shut_down();
     void create_ui();

@@ -1,10 +1,14 @@
 #include "menu_button.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "focus_cue.h"
 #include "fonts.h"
 #include "surface.h"
 
@@ -102,6 +106,10 @@ MenuButton::MenuButton(QWidget* parent, MenuGroup& group, const QString& icon, c
     // Neither the accent line nor the bullet answers a press.
     accent_line_->installEventFilter(this);
     active_dot_->installEventFilter(this);
+    // The focus outline is drawn on the inner frame's edge, over its
+    // background and under its contents.
+    inner_frame_->installEventFilter(this);
+    setFocusPolicy(Qt::StrongFocus);
 
     look_ = Look::active;  // anything but idle, so that the first look is applied
     set_idle();
@@ -132,9 +140,18 @@ void MenuButton::set_active() {
 }
 
 void MenuButton::activate() {
+    MenuButton* was = group_._active_btn;
     for (MenuButton* b : group_._all_btns) b->set_idle();
     set_active();
     group_._active_btn = this;
+    // Screen readers hear which tab is selected now.
+    QAccessible::State selected;
+    selected.selected = true;
+    for (MenuButton* b : {was, this}) {
+        if (b == nullptr) continue;
+        QAccessibleStateChangeEvent change(b, selected);
+        QAccessible::updateAccessibility(&change);
+    }
     emit activated(page_);
 }
 
@@ -144,6 +161,36 @@ void MenuButton::on_enter() {
 
 void MenuButton::on_leave() {
     if (!is_active()) set_idle();
+}
+
+void MenuButton::keyPressEvent(QKeyEvent* event) {
+    if (is_press_key(event)) {
+        activate();
+        return;
+    }
+    const int step = event->key() == Qt::Key_Down ? 1 : event->key() == Qt::Key_Up ? -1 : 0;
+    if (step == 0 || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const auto& all = group_._all_btns;
+    const auto it = std::find(all.begin(), all.end(), this);
+    if (it == all.end()) return;
+    const auto index = static_cast<std::ptrdiff_t>(it - all.begin()) + step;
+    // The ends hold, as in a list: no wrapping round.
+    if (index >= 0 && index < static_cast<std::ptrdiff_t>(all.size())) {
+        all[static_cast<std::size_t>(index)]->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MenuButton::focusInEvent(QFocusEvent* event) {
+    inner_frame_->update();
+    QWidget::focusInEvent(event);
+}
+
+void MenuButton::focusOutEvent(QFocusEvent* event) {
+    inner_frame_->update();
+    QWidget::focusOutEvent(event);
 }
 
 void MenuButton::mousePressEvent(QMouseEvent* event) {
@@ -169,6 +216,13 @@ void MenuButton::leaveEvent(QEvent* event) {
 }
 
 bool MenuButton::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == inner_frame_ && event->type() == QEvent::Paint) {
+        if (shows_focus_cue(this)) {
+            QPainter p(inner_frame_);
+            paint_focus_cue(p, this, inner_frame_->rect());
+        }
+        return false;
+    }
     if ((watched == accent_line_ || watched == active_dot_) &&
         (event->type() == QEvent::MouseButtonPress ||
          event->type() == QEvent::MouseButtonDblClick)) {

@@ -75,6 +75,11 @@ class MenuButton final : public QWidget {
     void activated(kro::Page page);
 
   protected:
+    // The menu is one stop of the keyboard's way: Up and Down move within
+    // it, Space or Enter opens the focused entry's page.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -1,9 +1,11 @@
 #include "notice_strip.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPushButton>
 #include <thread>
 
+#include "focus_cue.h"
 #include "fonts.h"
 #include "palette.h"
 #include "rights_texts.h"
@@ -13,8 +15,8 @@ namespace {
 
 constexpr int LINK_PAD = 4;  // around the link's text, room for its focus mark
 
-// A text link: underlined pink, white under the pointer; a thin frame marks
-// it when it has the keyboard focus.
+// A text link: underlined pink, white under the pointer; outlined as every
+// focused control is once the keyboard is in use.
 class RestartLink final : public QPushButton {
   public:
     explicit RestartLink(QWidget* parent) : QPushButton(parent) {
@@ -40,11 +42,7 @@ class RestartLink final : public QPushButton {
         p.setPen(qcolor(lit ? WHITE : NOTICE_TEXT));
         if (!isEnabled()) p.setOpacity(0.5);
         p.drawText(rect(), Qt::AlignCenter, text());
-        if (hasFocus()) {
-            p.setOpacity(1.0);
-            p.setPen(qcolor(NOTICE_TEXT));
-            p.drawRect(rect().adjusted(0, 0, -1, -1));
-        }
+        paint_focus_cue(p, this, rect());
     }
 };
 
@@ -73,6 +71,7 @@ void NoticeStrip::refresh() {
     const std::string_view lang = model_.lang();
     text_ = QString::fromStdString(notice_text(facts, lang));
     setToolTip(text_);
+    setAccessibleName(text_);
 
     const bool link = restarter_ && rights_case(facts) == RightsCase::not_elevated;
     const QString label = QString::fromStdString(restart_link_text(lang));
@@ -83,7 +82,12 @@ void NoticeStrip::refresh() {
     link_->setAccessibleDescription(tip);
     link_->setHidden(!link);
 
+    const bool appears = isHidden() && !text_.isEmpty();
     setHidden(text_.isEmpty());
+    if (appears) {
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
     place_link();
     update();
 }

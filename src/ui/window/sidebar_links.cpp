@@ -1,7 +1,11 @@
 #include "sidebar_links.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+
+#include "focus_cue.h"
 
 #include "fonts.h"
 #include "links.h"
@@ -37,6 +41,22 @@ LinkLabel::LinkLabel(QWidget* parent, const QString& text, const QUrl& url)
     setFont(ui_font(POINTS));
     set_text_colour(this, LINK_TEXT);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event) {
+    if (is_press_key(event)) {
+        emit opened(url_);
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void LinkLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!shows_focus_cue(this)) return;
+    QPainter p(this);
+    paint_focus_cue(p, this, rect());
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent* event) {

@@ -22,20 +22,11 @@ QLabel* meter_label(QWidget* parent, const QString& text) {
     return l;
 }
 
-// A caption at the left, the value at the right.
-QLabel* add_row(QVBoxLayout* column, QWidget* parent, const QString& caption) {
-    auto* row = new QWidget(parent);
-    fill_background(row, SYSTEM_BG);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(0);
-    h->addWidget(meter_label(row, caption));
-    h->addStretch(1);
-    QLabel* value = meter_label(row, QStringLiteral("--%"));
-    h->addWidget(value);
+MeterRow* add_row(QVBoxLayout* column, QWidget* parent, const QString& caption) {
+    auto* row = new MeterRow(parent, caption);
     column->addWidget(row);
     column->addSpacing(ROW_GAP);
-    return value;
+    return row;
 }
 
 QWidget* add_track(QVBoxLayout* column, QWidget* parent, QWidget** bar) {
@@ -57,13 +48,32 @@ void show_value(QLabel* label, const MeterValue& v) {
 
 }  // namespace
 
+MeterRow::MeterRow(QWidget* parent, const QString& caption)
+    : QWidget(parent),
+      caption_(meter_label(this, caption)),
+      value_(meter_label(this, QStringLiteral("--%"))) {
+    fill_background(this, SYSTEM_BG);
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    h->addWidget(caption_);
+    h->addStretch(1);
+    h->addWidget(value_);
+}
+
+QString MeterRow::reading() const {
+    return caption_->text() + QLatin1Char(' ') + value_->text();
+}
+
 SystemMeters::SystemMeters(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    _cpu_lbl = add_row(column, this, QStringLiteral("CPU"));
+    cpu_row_ = add_row(column, this, QStringLiteral("CPU"));
+    _cpu_lbl = cpu_row_->value_label();
     _cpu_bar_bg = add_track(column, this, &_cpu_bar);
-    _ram_lbl = add_row(column, this, QStringLiteral("RAM"));
+    ram_row_ = add_row(column, this, QStringLiteral("RAM"));
+    _ram_lbl = ram_row_->value_label();
     _ram_bar_bg = add_track(column, this, &_ram_bar);
 }
 

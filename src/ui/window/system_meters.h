@@ -7,6 +7,22 @@
 
 namespace kro::ui {
 
+// One meter's row: its caption at the left and its value at the right. For
+// screen readers it is one piece of static text, "CPU 23%": a progress bar
+// would be announced at every refresh.
+class MeterRow final : public QWidget {
+    Q_OBJECT
+  public:
+    MeterRow(QWidget* parent, const QString& caption);
+    [[nodiscard]] QLabel* value_label() const { return value_; }
+    // What the row reads: caption and value, "CPU 23%".
+    [[nodiscard]] QString reading() const;
+
+  private:
+    QLabel* caption_;
+    QLabel* value_;
+};
+
 // The CPU and RAM rows of the sidebar's system block: each a caption with
 // its value ("--%" until the first refresh) and, below it, a 4-px track with
 // its bar placed at (0, 0), width 0 until the first refresh that finds the
@@ -24,6 +40,8 @@ class SystemMeters final : public QWidget {
     // The CPU track's width as laid out; 1 while the track is not on screen.
     [[nodiscard]] int track_width() const;
 
+    [[nodiscard]] MeterRow* cpu_row() const { return cpu_row_; }
+    [[nodiscard]] MeterRow* ram_row() const { return ram_row_; }
     [[nodiscard]] QLabel* cpu_label() const { return _cpu_lbl; }
     [[nodiscard]] QLabel* ram_label() const { return _ram_lbl; }
     [[nodiscard]] QWidget* cpu_track() const { return _cpu_bar_bg; }
@@ -32,6 +50,8 @@ class SystemMeters final : public QWidget {
     [[nodiscard]] QWidget* ram_bar() const { return _ram_bar; }
 
   private:
+    MeterRow* cpu_row_ = nullptr;
+    MeterRow* ram_row_ = nullptr;
     QLabel* _cpu_lbl = nullptr;
     QLabel* _ram_lbl = nullptr;
     QWidget* _cpu_bar_bg = nullptr;

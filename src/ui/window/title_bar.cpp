@@ -53,8 +53,18 @@ TitleBar::TitleBar(QWidget* parent, const UiModel& model)
 
     connect(_lang_btn, &QPushButton::clicked, this, &TitleBar::languageToggleRequested);
     connect(close_button_, &QPushButton::clicked, this, &TitleBar::closeRequested);
-    connect(&model, &UiModel::languageChanged, this,
-            [this](Language l) { _lang_btn->setText(QString::fromLatin1(lang_code(l))); });
+    // The glyph ✕ says nothing to a screen reader: the button is named.
+    const auto name_buttons = [this](Language l) {
+        const bool tr = l == Language::tr;
+        close_button_->setAccessibleName(tr ? QStringLiteral("Kapat") : QStringLiteral("Close"));
+        _lang_btn->setAccessibleDescription(tr ? QStringLiteral("Dili değiştir")
+                                               : QStringLiteral("Switch language"));
+    };
+    name_buttons(model.language());
+    connect(&model, &UiModel::languageChanged, this, [this, name_buttons](Language l) {
+        _lang_btn->setText(QString::fromLatin1(lang_code(l)));
+        name_buttons(l);
+    });
     connect(title_canvas_, &TitleCanvas::linkActivated, this, &TitleBar::linkActivated);
     connect(title_canvas_, &TitleCanvas::dragStarted, this, &TitleBar::dragStarted);
     connect(title_canvas_, &TitleCanvas::dragMoved, this, &TitleBar::dragMoved);

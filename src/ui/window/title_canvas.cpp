@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "focus_cue.h"
 #include "fonts.h"
 #include "links.h"
 #include "sweep_damage.h"
@@ -39,6 +40,16 @@ TitleCanvas::TitleCanvas(QWidget* parent)
     glow_.reserve(title_glow().segments.size() + 1);
     previous_glow_.reserve(glow_.capacity());
     loop_.set_resting_frame([this] { show_pulse(); });
+
+    // The hit boxes of title_link_at, bounds included.
+    source_link_ =
+        new FocusSpot(this, QRect(QPoint(75, 40), QPoint(145, 55)), QStringLiteral("GitHub"));
+    chat_link_ =
+        new FocusSpot(this, QRect(QPoint(175, 40), QPoint(245, 55)), QStringLiteral("Discord"));
+    connect(source_link_, &FocusSpot::pressed, this,
+            [this] { emit linkActivated(QUrl(QString::fromLatin1(SOURCE_URL))); });
+    connect(chat_link_, &FocusSpot::pressed, this,
+            [this] { emit linkActivated(QUrl(QString::fromLatin1(CHAT_URL))); });
 }
 
 std::optional<int> TitleCanvas::animate_title() {

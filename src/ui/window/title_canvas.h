@@ -11,6 +11,8 @@
 
 namespace kro::ui {
 
+class FocusSpot;
+
 // The animated product name at the left of the title bar, 300 × 56: the
 // light-sweep title, its glow line and the two link captions, with the link
 // hit boxes. A press outside the boxes starts a drag of the window.
@@ -34,6 +36,9 @@ class TitleCanvas final : public QWidget {
     [[nodiscard]] double title_pulse() const { return title_pulse_; }
     // What the last tick asked to repaint (empty when nothing changed).
     [[nodiscard]] QRect last_damage() const { return last_damage_; }
+    // The two links as stops of the keyboard's way, over their hit boxes.
+    [[nodiscard]] FocusSpot* source_link() const { return source_link_; }
+    [[nodiscard]] FocusSpot* chat_link() const { return chat_link_; }
 
   signals:
     void linkActivated(const QUrl& url);
@@ -63,6 +68,8 @@ class TitleCanvas final : public QWidget {
     QRect last_damage_;
     SweepFrame previous_;
     std::vector<GlowPiece> previous_glow_;
+    FocusSpot* source_link_;
+    FocusSpot* chat_link_;
     Animation loop_;
 };
 
