@@ -186,6 +186,7 @@ void MenuButton::keyPressEvent(QKeyEvent* event) {
 void MenuButton::focusInEvent(QFocusEvent* event) {
     inner_frame_->update();
     QWidget::focusInEvent(event);
+    emit focused(page_);
 }
 
 void MenuButton::focusOutEvent(QFocusEvent* event) {

@@ -73,6 +73,8 @@ class MenuButton final : public QWidget {
 
   signals:
     void activated(kro::Page page);
+    // The entry took the keyboard's focus (the menu scrolls it into view).
+    void focused(kro::Page page);
 
   protected:
     // The menu is one stop of the keyboard's way: Up and Down move within

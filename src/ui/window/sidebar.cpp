@@ -99,6 +99,7 @@ void Sidebar::create_menu() {
 void Sidebar::create_modern_menu_button(const QString& icon, const QString& label, Page page) {
     auto* b = new MenuButton(menu_list_, group_, icon, label, page);
     connect(b, &MenuButton::activated, this, &Sidebar::pageRequested);
+    connect(b, &MenuButton::focused, this, &Sidebar::show_entry);
     menu_column_->addWidget(b);
     group_._all_btns.push_back(b);
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
 #include <cmath>
@@ -205,6 +206,31 @@ TEST_F(WindowSize, TheMenuKeepsItsPlaceAcrossALanguageSwitch) {
     QCoreApplication::processEvents();
     EXPECT_EQ(sidebar->menu_offset(), offset);
     EXPECT_EQ(sidebar->buttons().front()->mapTo(sidebar->menu_view(), QPoint(0, 0)).y(), -offset);
+}
+
+TEST_F(WindowSize, AMenuEntryReachedByTheKeyboardScrollsIntoView) {
+    const Screen s = scaled("200 %", {1920, 1080}, 2.0);
+    open(s.size, s.available);
+    Sidebar* sidebar = window->sidebar();
+    ASSERT_TRUE(sidebar->menu_scrolls());
+    const QWidget* view = sidebar->menu_view();
+    const auto shown = [view](const QWidget* b) {
+        return view->rect().contains(QRect(b->mapTo(view, QPoint(0, 0)), b->size()));
+    };
+    const auto& buttons = sidebar->buttons();
+    ASSERT_FALSE(shown(buttons.back()));
+    buttons.front()->setFocus(Qt::TabFocusReason);
+    for (std::size_t i = 1; i < buttons.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_EQ(QApplication::focusWidget(), buttons[i]);
+        EXPECT_TRUE(shown(buttons[i])) << i;
+    }
+    EXPECT_GT(sidebar->menu_offset(), 0);
+    for (std::size_t i = buttons.size() - 1; i-- > 0;) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_TRUE(shown(buttons[i])) << i;
+    }
+    EXPECT_EQ(sidebar->menu_offset(), 0);
 }
 
 TEST_F(WindowSize, ItCanBeMinimisedAndRestored) {
