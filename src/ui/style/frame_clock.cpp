@@ -22,6 +22,27 @@ std::vector<FrameClock*>& live_clocks() {
 
 bool session_locked = false;
 
+// Qt arms every wait up to this long as a precise timer, whatever it is asked.
+constexpr FrameClock::Ms PRECISE_UP_TO_MS = 20;
+
+// The kind of system timer the clock waits `delay_ms` with. Qt for Windows
+// starts a precise timer as a multimedia timer made anew on every start, and
+// the clock re-arms each frame: under Wine every start creates a thread (about
+// 1.5 ms of CPU a frame, a fifth of a core for the idle window), and on
+// Windows the timer holds the system's tick at 1 ms. A coarse timer is a plain
+// window timer there: it may wake up to a system tick late, which stays under
+// a frame and which the plan of frames absorbs.
+Qt::TimerType timer_type_for(FrameClock::Ms delay_ms) {
+#ifdef Q_OS_WIN
+    return delay_ms > PRECISE_UP_TO_MS ? Qt::CoarseTimer : Qt::PreciseTimer;
+#else
+    // Elsewhere a precise timer costs no more and keeps frames on their plan.
+    static_cast<void>(delay_ms);
+    static_cast<void>(PRECISE_UP_TO_MS);
+    return Qt::PreciseTimer;
+#endif
+}
+
 // Reads the lock notices out of the native event stream (Windows' session
 // change messages; nothing elsewhere) and never swallows an event. A child of
 // the application, it goes with it.
@@ -308,7 +329,7 @@ void FrameClock::schedule() {
     }
     planned_next_ = next;
     const Ms delay = std::max<Ms>(next - now(), 0);
-    timer_.start(static_cast<int>(delay), Qt::PreciseTimer, this);
+    timer_.start(static_cast<int>(delay), timer_type_for(delay), this);
 }
 
 void FrameClock::timerEvent(QTimerEvent* event) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTest>
@@ -155,6 +156,43 @@ TEST(FrameClock, AnimationsDueTogetherShareOneFrame) {
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 1);
     EXPECT_EQ(w.clock.frame_count() - before, 1);
+}
+
+// Windows' precise timers are multimedia timers made anew on every start (a
+// thread each under Wine); the clock re-arms every frame, so a frame's wait
+// there takes a plain window timer. Waits Qt keeps precise stay so.
+TEST(FrameClock, AFrameWaitArmsACoarseTimerOnWindowsAndAShortWaitAPreciseOne) {
+#ifdef Q_OS_WIN
+    const Qt::TimerType frame_wait = Qt::CoarseTimer;
+#else
+    const Qt::TimerType frame_wait = Qt::PreciseTimer;
+#endif
+    struct Case {
+        const char* what;
+        int period;
+        Qt::TimerType armed;
+    };
+    const std::vector<Case> cases{
+        {"the idle loops' 28 ms", 28, frame_wait},
+        {"a slow refresh", 1000, frame_wait},
+        {"a card's 12-ms spring", 12, Qt::PreciseTimer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        FrameClock& clock = FrameClock::of(&window);
+        FrameClock::Ms fake = 0;
+        clock.set_time_source([&fake] { return fake; });
+        clock.set_manual(false);
+        long long ticks = 0;
+        Animation loop(&window, [&] { return every(c.period, ticks); });
+        loop.start(c.period);
+        const QList<QAbstractEventDispatcher::TimerInfo> timers =
+            QAbstractEventDispatcher::instance()->registeredTimers(&clock);
+        ASSERT_EQ(timers.size(), 1);
+        EXPECT_EQ(timers.front().interval, c.period);
+        EXPECT_EQ(timers.front().timerType, c.armed);
+    }
 }
 
 TEST(FrameClock, NothingDueMeansNoTimerAndNoFrame) {
