@@ -8,6 +8,7 @@
 #include "activity_mark.h"
 #include "animation.h"
 #include "frame_clock.h"
+#include "tick_log.h"
 
 namespace kro::ui {
 namespace {
@@ -22,18 +23,7 @@ struct StillWindow {
     }
 };
 
-// Every tick any clock runs while it lives, by animation name.
-struct TickLog {
-    std::vector<std::string> names;
-    TickLog() {
-        FrameClock::watch_ticks([this](const Animation& a, FrameClock::Ms, FrameClock::Ms) {
-            names.emplace_back(a.name() != nullptr ? a.name() : "");
-        });
-    }
-    ~TickLog() { FrameClock::watch_ticks(nullptr); }
-    TickLog(const TickLog&) = delete;
-    TickLog& operator=(const TickLog&) = delete;
-};
+using test::TickLog;
 
 // One of each kind an animation can be, on one window.
 struct Kinds {

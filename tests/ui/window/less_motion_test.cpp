@@ -21,6 +21,7 @@
 #include "sidebar_logo.h"
 #include "sweep.h"
 #include "system_meters.h"
+#include "tick_log.h"
 #include "title_bar.h"
 #include "title_canvas.h"
 #include "title_instance.h"
@@ -28,18 +29,7 @@
 namespace kro::ui {
 namespace {
 
-// Every tick any clock runs while it lives, by animation name.
-struct TickLog {
-    std::vector<std::string> names;
-    TickLog() {
-        FrameClock::watch_ticks([this](const Animation& a, FrameClock::Ms, FrameClock::Ms) {
-            names.emplace_back(a.name() != nullptr ? a.name() : "");
-        });
-    }
-    ~TickLog() { FrameClock::watch_ticks(nullptr); }
-    TickLog(const TickLog&) = delete;
-    TickLog& operator=(const TickLog&) = delete;
-};
+using test::TickLog;
 
 class StillMainWindow : public ::testing::Test {
   protected:
