@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "system_facts.h"
-#include "system_load.h"
+#include "platform/system_facts.h"
+#include "platform/system_load.h"
 
 namespace {
 

@@ -29,13 +29,13 @@
 #include <string>
 #include <vector>
 
-#include "fonts.h"
-#include "frame_clock.h"
-#include "kro_optimizer.h"
-#include "loading_canvas.h"
-#include "loading_maths.h"
+#include "app/loading_canvas.h"
+#include "app/loading_maths.h"
+#include "app/start_up.h"
 #include "recording_runner.h"
-#include "start_up.h"
+#include "ui/style/fonts.h"
+#include "ui/toolkit/frame_clock.h"
+#include "ui/window/kro_optimizer.h"
 
 extern char** environ;
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "catalogue.h"
-#include "content_area.h"
-#include "fonts.h"
-#include "frame_clock.h"
-#include "kro_optimizer.h"
+#include "changes/catalogue.h"
 #include "recording_runner.h"
+#include "ui/style/fonts.h"
+#include "ui/toolkit/frame_clock.h"
+#include "ui/window/frame/content_area.h"
+#include "ui/window/kro_optimizer.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "process_runner.h"
+#include "changes/process_runner.h"
 
 namespace {
 

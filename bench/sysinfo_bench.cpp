@@ -17,11 +17,11 @@
 #include <future>
 #include <vector>
 
-#include "content_area.h"
-#include "fonts.h"
-#include "kro_optimizer.h"
 #include "recording_runner.h"
-#include "sysinfo_page.h"
+#include "ui/pages/sysinfo_page.h"
+#include "ui/style/fonts.h"
+#include "ui/window/frame/content_area.h"
+#include "ui/window/kro_optimizer.h"
 
 namespace {
 

@@ -34,14 +34,14 @@
 #include <sstream>
 #include <string>
 
-#include "content_area.h"
-#include "fonts.h"
-#include "frame_clock.h"
-#include "kro_optimizer.h"
-#include "page_header.h"
-#include "pages.h"
-#include "particle_layer.h"
 #include "recording_runner.h"
+#include "ui/pages/page_header.h"
+#include "ui/pages/pages.h"
+#include "ui/style/fonts.h"
+#include "ui/toolkit/frame_clock.h"
+#include "ui/toolkit/particle_layer.h"
+#include "ui/window/frame/content_area.h"
+#include "ui/window/kro_optimizer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <sstream>
 
-#include "catalogue.h"
+#include "changes/catalogue.h"
 
 namespace kro {
 namespace {

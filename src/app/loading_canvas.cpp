@@ -1,4 +1,4 @@
-#include "loading_canvas.h"
+#include "app/loading_canvas.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "fonts.h"
+#include "ui/style/fonts.h"
 
 namespace kro::app {
 namespace {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "loading_maths.h"
-#include "sweep_painter.h"
+#include "app/loading_maths.h"
+#include "ui/toolkit/sweep_painter.h"
 
 namespace kro::app {
 

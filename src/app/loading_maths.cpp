@@ -1,4 +1,4 @@
-#include "loading_maths.h"
+#include "app/loading_maths.h"
 
 #include <algorithm>
 #include <cmath>

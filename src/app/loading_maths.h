@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "palette.h"
-#include "sweep.h"
+#include "ui/style/palette.h"
+#include "ui/style/sweep.h"
 
 namespace kro::app {
 

@@ -1,8 +1,8 @@
-#include "loading_screen.h"
+#include "app/loading_screen.h"
 
-#include "frame_clock.h"
-#include "particles.h"
-#include "surface.h"
+#include "ui/toolkit/frame_clock.h"
+#include "ui/toolkit/particles.h"
+#include "ui/toolkit/surface.h"
 
 namespace kro::app {
 

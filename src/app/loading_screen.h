@@ -7,9 +7,9 @@
 #include <optional>
 #include <random>
 
-#include "animation.h"
-#include "loading_canvas.h"
-#include "particle_layer.h"
+#include "app/loading_canvas.h"
+#include "ui/toolkit/animation.h"
+#include "ui/toolkit/particle_layer.h"
 
 namespace kro::app {
 

@@ -4,13 +4,13 @@
 #include <windows.h>
 #endif
 
-#include "fonts.h"
-#include "journal_store.h"
-#include "motion_setting.h"
-#include "process_runner.h"
-#include "start_up.h"
-#include "sysinfo_page.h"
-#include "system_facts.h"
+#include "app/start_up.h"
+#include "changes/journal_store.h"
+#include "changes/process_runner.h"
+#include "platform/motion_setting.h"
+#include "platform/system_facts.h"
+#include "ui/pages/sysinfo_page.h"
+#include "ui/style/fonts.h"
 
 // No arguments and no configuration: the loading screen, then the main
 // window; the program ends when the main window closes. What it has changed

@@ -7,10 +7,10 @@
 #include <future>
 #include <optional>
 
-#include "command_runner.h"
-#include "journal_store.h"
-#include "kro_optimizer.h"
-#include "loading_screen.h"
+#include "app/loading_screen.h"
+#include "changes/command_runner.h"
+#include "changes/journal_store.h"
+#include "ui/window/kro_optimizer.h"
 
 namespace kro::app {
 

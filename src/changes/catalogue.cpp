@@ -1,4 +1,4 @@
-#include "catalogue.h"
+#include "changes/catalogue.h"
 
 namespace kro {
 namespace {

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "tweak_table.h"
+#include "changes/tweak_table.h"
 
 namespace kro {
 

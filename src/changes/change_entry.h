@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "command_runner.h"
-#include "tweak_action.h"
+#include "changes/command_runner.h"
+#include "changes/tweak_action.h"
 
 namespace kro {
 

@@ -1,4 +1,4 @@
-#include "change_set.h"
+#include "changes/change_set.h"
 
 #include <algorithm>
 

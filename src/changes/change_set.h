@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "change_entry.h"
-#include "command_runner.h"
-#include "execution_queue.h"
-#include "tweak_action.h"
+#include "changes/change_entry.h"
+#include "changes/command_runner.h"
+#include "changes/execution_queue.h"
+#include "changes/tweak_action.h"
 
 namespace kro {
 

@@ -1,4 +1,4 @@
-#include "execution_queue.h"
+#include "changes/execution_queue.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -11,7 +11,7 @@
 #include <thread>
 #include <utility>
 
-#include "run_action.h"
+#include "changes/run_action.h"
 
 namespace kro {
 

@@ -38,8 +38,8 @@
 #include <string>
 #include <vector>
 
-#include "change_entry.h"
-#include "command_runner.h"
+#include "changes/change_entry.h"
+#include "changes/command_runner.h"
 
 namespace kro {
 

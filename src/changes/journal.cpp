@@ -1,9 +1,9 @@
-#include "journal.h"
+#include "changes/journal.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "catalogue.h"
+#include "changes/catalogue.h"
 
 namespace kro {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "change_set.h"
-#include "execution_queue.h"
+#include "changes/change_set.h"
+#include "changes/execution_queue.h"
 
 // The journal: what the program has changed on this machine, kept between
 // runs so that Undo still works after a restart. One small text file a user

@@ -1,4 +1,4 @@
-#include "journal_store.h"
+#include "changes/journal_store.h"
 
 #include <chrono>
 #include <cstdio>

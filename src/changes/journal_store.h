@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "journal.h"
-#include "state_file.h"
+#include "changes/journal.h"
+#include "platform/state_file.h"
 
 namespace kro {
 

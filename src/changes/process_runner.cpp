@@ -1,11 +1,11 @@
-#include "process_runner.h"
+#include "changes/process_runner.h"
 
 #include <exception>
 #include <future>
 #include <thread>
 #include <utility>
 
-#include "hidden_process.h"
+#include "platform/hidden_process.h"
 
 namespace kro {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "command_runner.h"
+#include "changes/command_runner.h"
 
 namespace kro {
 

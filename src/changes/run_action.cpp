@@ -1,4 +1,4 @@
-#include "run_action.h"
+#include "changes/run_action.h"
 
 namespace kro {
 

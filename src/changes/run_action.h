@@ -1,7 +1,7 @@
 #pragma once
 
-#include "command_runner.h"
-#include "tweak_action.h"
+#include "changes/command_runner.h"
+#include "changes/tweak_action.h"
 
 namespace kro {
 

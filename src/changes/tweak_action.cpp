@@ -1,4 +1,4 @@
-#include "tweak_action.h"
+#include "changes/tweak_action.h"
 
 namespace kro {
 namespace {

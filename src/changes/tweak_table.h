@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tweak_action.h"
+#include "changes/tweak_action.h"
 
 namespace kro {
 

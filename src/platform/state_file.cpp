@@ -1,4 +1,4 @@
-#include "state_file.h"
+#include "platform/state_file.h"
 
 #include <fstream>
 #include <system_error>

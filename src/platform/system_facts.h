@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fact.h"
-#include "system_load.h"
+#include "platform/fact.h"
+#include "platform/system_load.h"
 
 namespace kro::platform {
 

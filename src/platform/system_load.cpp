@@ -1,4 +1,4 @@
-#include "system_load.h"
+#include "platform/system_load.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "fact.h"
+#include "platform/fact.h"
 
 namespace kro::platform {
 

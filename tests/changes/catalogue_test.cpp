@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "catalogue.h"
-#include "tweak_table.h"
+#include "changes/catalogue.h"
+#include "changes/tweak_table.h"
 
 namespace kro {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "change_set.h"
+#include "changes/change_set.h"
+#include "changes/tweak_table.h"
 #include "recording_runner.h"
-#include "tweak_table.h"
 
 namespace kro {
 namespace {

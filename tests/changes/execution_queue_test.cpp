@@ -1,4 +1,4 @@
-#include "execution_queue.h"
+#include "changes/execution_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "changes/tweak_table.h"
 #include "manual_deadlines.h"
 #include "recording_runner.h"
-#include "tweak_table.h"
 
 namespace kro {
 namespace {

@@ -1,6 +1,6 @@
 // The journal: its text, the store that reads it without trusting it and
 // replaces it atomically, and the runner that writes it before any command.
-#include "journal.h"
+#include "changes/journal.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <iterator>
 #include <string>
 
-#include "journal_store.h"
+#include "changes/journal_store.h"
+#include "changes/tweak_table.h"
+#include "platform/state_file.h"
 #include "process_testing.h"
 #include "recording_runner.h"
-#include "state_file.h"
-#include "tweak_table.h"
 
 namespace kro {
 namespace {

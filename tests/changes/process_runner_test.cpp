@@ -1,10 +1,10 @@
-#include "process_runner.h"
+#include "changes/process_runner.h"
 
 #include <gtest/gtest.h>
 
-#include "change_set.h"
-#include "run_action.h"
-#include "tweak_table.h"
+#include "changes/change_set.h"
+#include "changes/run_action.h"
+#include "changes/tweak_table.h"
 
 #include <fstream>
 #include <future>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "hidden_process.h"
+#include "platform/hidden_process.h"
 #include "process_testing.h"
 #include "stand_ins.h"
 

@@ -15,8 +15,8 @@
 #include <fstream>
 #include <string>
 
-#include "hidden_process.h"
-#include "process_runner.h"
+#include "changes/process_runner.h"
+#include "platform/hidden_process.h"
 #include "process_testing.h"
 
 namespace {

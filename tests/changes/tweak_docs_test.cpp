@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "changes/tweak_table.h"
 #include "tweak_docs.h"
-#include "tweak_table.h"
 
 namespace kro {
 namespace {

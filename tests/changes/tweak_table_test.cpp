@@ -3,9 +3,9 @@
 #include <map>
 #include <set>
 
+#include "changes/run_action.h"
+#include "changes/tweak_table.h"
 #include "recording_runner.h"
-#include "run_action.h"
-#include "tweak_table.h"
 
 namespace kro {
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "system_load.h"
+#include "platform/system_load.h"
 
 namespace kro::platform {
 namespace {

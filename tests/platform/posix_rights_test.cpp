@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "rights.h"
+#include "platform/rights.h"
 
 // Elsewhere than on Windows: effective uid 0 is elevated, and the session's
 // account is the one that ran sudo, when sudo ran the program.

@@ -1,4 +1,4 @@
-#include "posix/proc_text.h"
+#include "platform/posix/proc_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hidden_process.h"
+#include "platform/hidden_process.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The program's state files: the per-user folder, reading with a cap, the
 // atomic replace and the one-writer lock.
-#include "state_file.h"
+#include "platform/state_file.h"
 
 #include <gtest/gtest.h>
 

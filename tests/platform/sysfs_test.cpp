@@ -1,4 +1,4 @@
-#include "posix/sysfs.h"
+#include "platform/posix/sysfs.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "system_facts.h"
+#include "platform/system_facts.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-#include "execution_queue.h"
+#include "changes/execution_queue.h"
 
 namespace kro::test {
 

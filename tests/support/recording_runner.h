@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "command_runner.h"
+#include "changes/command_runner.h"
 
 namespace kro::test {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hidden_process.h"
+#include "platform/hidden_process.h"
 #include "process_testing.h"
 
 namespace kro::test {

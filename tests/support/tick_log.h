@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "animation.h"
-#include "frame_clock.h"
+#include "ui/toolkit/animation.h"
+#include "ui/toolkit/frame_clock.h"
 
 namespace kro::test {
 

@@ -6,8 +6,8 @@
 
 #include <QApplication>
 
-#include "fonts.h"
-#include "frame_clock.h"
+#include "ui/style/fonts.h"
+#include "ui/toolkit/frame_clock.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&

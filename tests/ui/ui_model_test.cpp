@@ -1,4 +1,4 @@
-#include "ui_model.h"
+#include "ui/model/ui_model.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "changes/tweak_table.h"
 #include "recording_runner.h"
-#include "tweak_table.h"
 
 namespace kro::ui {
 namespace {

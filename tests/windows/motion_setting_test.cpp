@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "motion_setting.h"
+#include "platform/motion_setting.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "hidden_process.h"
-#include "process_runner.h"
+#include "changes/process_runner.h"
+#include "platform/hidden_process.h"
 #include "process_testing.h"
 
 namespace kro {

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "change_set.h"
-#include "process_runner.h"
+#include "changes/change_set.h"
+#include "changes/process_runner.h"
+#include "changes/run_action.h"
+#include "changes/tweak_table.h"
 #include "process_testing.h"
 #include "registry_values.h"
-#include "run_action.h"
 #include "stand_ins.h"
-#include "tweak_table.h"
 
 namespace kro {
 namespace {

@@ -1,4 +1,4 @@
-#include "win32/win_text.h"
+#include "platform/win32/win_text.h"
 
 #include <gtest/gtest.h>
 

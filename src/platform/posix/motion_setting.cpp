@@ -1,4 +1,4 @@
-#include "motion_setting.h"
+#include "platform/motion_setting.h"
 
 namespace kro::platform {
 

@@ -1,4 +1,4 @@
-#include "proc_text.h"
+#include "platform/posix/proc_text.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "system_load.h"
+#include "platform/system_load.h"
 
 // Readers of the text files Linux describes itself in (/proc, /etc,
 // sysfs). Pure functions over the text, so that each format can be checked

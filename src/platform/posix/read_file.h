@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "fact.h"
+#include "platform/fact.h"
 
 namespace kro::platform::proc {
 

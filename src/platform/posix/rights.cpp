@@ -1,4 +1,4 @@
-#include "rights.h"
+#include "platform/rights.h"
 
 #include <pwd.h>
 #include <unistd.h>

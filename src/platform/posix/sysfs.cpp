@@ -1,4 +1,4 @@
-#include "posix/sysfs.h"
+#include "platform/posix/sysfs.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "posix/proc_text.h"
-#include "posix/read_file.h"
+#include "platform/posix/proc_text.h"
+#include "platform/posix/read_file.h"
 
 namespace kro::platform::sysfs {
 namespace {

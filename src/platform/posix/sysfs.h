@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "system_facts.h"
+#include "platform/system_facts.h"
 
 // Readers of sysfs trees, given their root so that tests can hand them a
 // small copy. The real roots are /sys/devices/system/cpu and /sys/class/drm.

@@ -1,4 +1,4 @@
-#include "system_facts.h"
+#include "platform/system_facts.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -13,9 +13,9 @@
 #include <memory>
 #include <string_view>
 
-#include "posix/proc_text.h"
-#include "posix/read_file.h"
-#include "posix/sysfs.h"
+#include "platform/posix/proc_text.h"
+#include "platform/posix/read_file.h"
+#include "platform/posix/sysfs.h"
 
 namespace kro::platform {
 namespace {

@@ -1,7 +1,7 @@
-#include "system_load.h"
+#include "platform/system_load.h"
 
-#include "posix/proc_text.h"
-#include "posix/read_file.h"
+#include "platform/posix/proc_text.h"
+#include "platform/posix/read_file.h"
 
 namespace kro::platform {
 

@@ -1,4 +1,4 @@
-#include "rights.h"
+#include "platform/rights.h"
 
 #include <windows.h>
 #include <wtsapi32.h>
@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "win_text.h"
+#include "platform/win32/win_text.h"
 
 namespace kro::platform {
 namespace {

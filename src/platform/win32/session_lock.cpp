@@ -1,4 +1,4 @@
-#include "session_lock.h"
+#include "platform/session_lock.h"
 
 #include <windows.h>
 #include <wtsapi32.h>

@@ -1,4 +1,4 @@
-#include "system_facts.h"
+#include "platform/system_facts.h"
 
 // winsock2 before windows.h, or the old winsock comes in with it.
 #include <winsock2.h>
@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "win32/win_text.h"
+#include "platform/win32/win_text.h"
 
 namespace kro::platform {
 namespace {

@@ -1,8 +1,8 @@
-#include "system_load.h"
+#include "platform/system_load.h"
 
 #include <windows.h>
 
-#include "win32/win_text.h"
+#include "platform/win32/win_text.h"
 
 namespace kro::platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "fact.h"
+#include "platform/fact.h"
 
 // Text helpers shared by the Windows system queries.
 namespace kro::platform::win {

@@ -1,4 +1,4 @@
-#include "window_shape.h"
+#include "platform/window_shape.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
-#include "card_motion.h"
+#include "ui/pages/card_motion.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "palette.h"
+#include "ui/style/palette.h"
 
 namespace kro::ui {
 

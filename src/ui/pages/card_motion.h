@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palette.h"
+#include "ui/style/palette.h"
 
 // The option card's motions as plain steps: the toggle's spring, the accent
 // bar's approach and the text glow. Widgets keep the state and call these on

@@ -1,4 +1,4 @@
-#include "option_card.h"
+#include "ui/pages/option_card.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -10,10 +10,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "focus_cue.h"
-#include "fonts.h"
-#include "surface.h"
-#include "ui_model.h"
+#include "ui/model/ui_model.h"
+#include "ui/style/fonts.h"
+#include "ui/toolkit/focus_cue.h"
+#include "ui/toolkit/surface.h"
 
 namespace kro::ui {
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "animation.h"
-#include "card_motion.h"
-#include "palette.h"
-#include "tweak_action.h"
+#include "changes/tweak_action.h"
+#include "ui/pages/card_motion.h"
+#include "ui/style/palette.h"
+#include "ui/toolkit/animation.h"
 
 class QLabel;
 

@@ -1,4 +1,4 @@
-#include "page_header.h"
+#include "ui/pages/page_header.h"
 
 #include <QLabel>
 #include <QPaintEvent>
@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "fonts.h"
-#include "palette.h"
-#include "surface.h"
+#include "ui/style/fonts.h"
+#include "ui/style/palette.h"
+#include "ui/toolkit/surface.h"
 
 namespace kro::ui {
 

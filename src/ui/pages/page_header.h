@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "animation.h"
-#include "sweep.h"
-#include "sweep_painter.h"
+#include "ui/style/sweep.h"
+#include "ui/toolkit/animation.h"
+#include "ui/toolkit/sweep_painter.h"
 
 class QVBoxLayout;
 

@@ -1,14 +1,14 @@
-#include "pages.h"
+#include "ui/pages/pages.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "fonts.h"
-#include "option_card.h"
-#include "page_header.h"
-#include "palette.h"
-#include "qt_text.h"
-#include "surface.h"
+#include "ui/pages/option_card.h"
+#include "ui/pages/page_header.h"
+#include "ui/style/fonts.h"
+#include "ui/style/palette.h"
+#include "ui/toolkit/qt_text.h"
+#include "ui/toolkit/surface.h"
 
 namespace kro::ui {
 

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "catalogue.h"
-#include "ui_model.h"
+#include "changes/catalogue.h"
+#include "ui/model/ui_model.h"
 
 class QVBoxLayout;
 

@@ -1,4 +1,4 @@
-#include "sysinfo_page.h"
+#include "ui/pages/sysinfo_page.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -10,12 +10,12 @@
 #include <string_view>
 #include <thread>
 
-#include "catalogue.h"
-#include "fonts.h"
-#include "page_header.h"
-#include "qt_text.h"
-#include "surface.h"
-#include "sysinfo_values.h"
+#include "changes/catalogue.h"
+#include "ui/pages/page_header.h"
+#include "ui/pages/sysinfo_values.h"
+#include "ui/style/fonts.h"
+#include "ui/toolkit/qt_text.h"
+#include "ui/toolkit/surface.h"
 
 namespace kro::ui {
 

@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "fact.h"
-#include "pages.h"
-#include "palette.h"
-#include "system_facts.h"
-#include "ui_model.h"
-#include "ui_relay.h"
+#include "platform/fact.h"
+#include "platform/system_facts.h"
+#include "ui/model/ui_model.h"
+#include "ui/pages/pages.h"
+#include "ui/style/palette.h"
+#include "ui/toolkit/ui_relay.h"
 
 namespace kro::ui {
 

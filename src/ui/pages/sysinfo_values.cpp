@@ -1,4 +1,4 @@
-#include "sysinfo_values.h"
+#include "ui/pages/sysinfo_values.h"
 
 #include <algorithm>
 #include <charconv>

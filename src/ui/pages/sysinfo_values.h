@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "system_facts.h"
+#include "platform/system_facts.h"
 
 // The System Info page's texts, computed from the gathered facts. No Qt here:
 // the page turns these records into cards.

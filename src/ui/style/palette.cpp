@@ -1,4 +1,4 @@
-#include "palette.h"
+#include "ui/style/palette.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "sweep.h"
+#include "ui/style/sweep.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "palette.h"
+#include "ui/style/palette.h"
 
 namespace kro::ui {
 

@@ -1,15 +1,15 @@
-#include "accessibility.h"
+#include "ui/window/accessibility.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>
 
-#include "dialogs.h"
-#include "focus_cue.h"
-#include "menu_button.h"
-#include "notice_strip.h"
-#include "option_card.h"
-#include "sidebar_links.h"
-#include "system_meters.h"
+#include "ui/pages/option_card.h"
+#include "ui/toolkit/focus_cue.h"
+#include "ui/window/bottom_bar/notice_strip.h"
+#include "ui/window/boxes/dialogs.h"
+#include "ui/window/sidebar/menu_button.h"
+#include "ui/window/sidebar/sidebar_links.h"
+#include "ui/window/sidebar/system_meters.h"
 
 namespace kro::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "kro_optimizer.h"
+#include "ui/window/kro_optimizer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,27 +14,27 @@
 #include <memory>
 #include <stdexcept>
 
-#include "accessibility.h"
-#include "action_bar.h"
-#include "action_texts.h"
-#include "content_area.h"
-#include "dialogs.h"
-#include "flat_button.h"
-#include "focus_cue.h"
-#include "frame_clock.h"
-#include "frame_maths.h"
-#include "journal_texts.h"
-#include "notice_strip.h"
-#include "option_card.h"
-#include "pages.h"
-#include "palette.h"
-#include "particle_layer.h"
-#include "sidebar.h"
-#include "sidebar_links.h"
-#include "surface.h"
-#include "system_load.h"
-#include "title_bar.h"
-#include "title_canvas.h"
+#include "changes/texts/action_texts.h"
+#include "changes/texts/journal_texts.h"
+#include "platform/system_load.h"
+#include "ui/pages/option_card.h"
+#include "ui/pages/pages.h"
+#include "ui/style/palette.h"
+#include "ui/toolkit/flat_button.h"
+#include "ui/toolkit/focus_cue.h"
+#include "ui/toolkit/frame_clock.h"
+#include "ui/toolkit/particle_layer.h"
+#include "ui/toolkit/surface.h"
+#include "ui/window/accessibility.h"
+#include "ui/window/bottom_bar/action_bar.h"
+#include "ui/window/bottom_bar/notice_strip.h"
+#include "ui/window/boxes/dialogs.h"
+#include "ui/window/frame/content_area.h"
+#include "ui/window/frame/frame_maths.h"
+#include "ui/window/sidebar/sidebar.h"
+#include "ui/window/sidebar/sidebar_links.h"
+#include "ui/window/title_bar/title_bar.h"
+#include "ui/window/title_bar/title_canvas.h"
 
 namespace kro::ui {
 namespace {

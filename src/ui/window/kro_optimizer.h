@@ -12,15 +12,15 @@
 #include <utility>
 #include <vector>
 
-#include "action_texts.h"
-#include "catalogue.h"
-#include "command_runner.h"
-#include "frame_clock.h"
-#include "journal_store.h"
-#include "rights.h"
-#include "sysinfo_page.h"
-#include "ui_model.h"
-#include "ui_relay.h"
+#include "changes/catalogue.h"
+#include "changes/command_runner.h"
+#include "changes/journal_store.h"
+#include "changes/texts/action_texts.h"
+#include "platform/rights.h"
+#include "ui/model/ui_model.h"
+#include "ui/pages/sysinfo_page.h"
+#include "ui/toolkit/frame_clock.h"
+#include "ui/toolkit/ui_relay.h"
 
 namespace kro::ui {
 

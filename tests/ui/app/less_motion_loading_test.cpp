@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "frame_clock.h"
-#include "kro_optimizer.h"
-#include "loading_maths.h"
-#include "loading_screen.h"
-#include "particle_layer.h"
+#include "app/loading_maths.h"
+#include "app/loading_screen.h"
+#include "app/start_up.h"
 #include "recording_runner.h"
-#include "start_up.h"
+#include "ui/toolkit/frame_clock.h"
+#include "ui/toolkit/particle_layer.h"
+#include "ui/window/kro_optimizer.h"
 
 namespace kro::app {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "loading_maths.h"
+#include "app/loading_maths.h"
 
 namespace kro::app {
 namespace {

@@ -13,14 +13,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "content_area.h"
-#include "frame_clock.h"
-#include "loading_screen.h"
-#include "palette.h"
-#include "particles.h"
+#include "app/loading_screen.h"
+#include "app/start_up.h"
 #include "recording_runner.h"
-#include "start_up.h"
-#include "sysinfo_page.h"
+#include "ui/pages/sysinfo_page.h"
+#include "ui/style/palette.h"
+#include "ui/toolkit/frame_clock.h"
+#include "ui/toolkit/particles.h"
+#include "ui/window/frame/content_area.h"
 
 namespace kro::app {
 namespace {

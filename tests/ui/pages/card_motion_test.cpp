@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "card_motion.h"
+#include "ui/pages/card_motion.h"
 
 namespace kro::ui {
 namespace {

@@ -4,11 +4,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "frame_clock.h"
-#include "option_card.h"
+#include "changes/tweak_table.h"
 #include "recording_runner.h"
-#include "tweak_table.h"
-#include "ui_model.h"
+#include "ui/model/ui_model.h"
+#include "ui/pages/option_card.h"
+#include "ui/toolkit/frame_clock.h"
 
 namespace kro::ui {
 namespace {

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "frame_clock.h"
-#include "page_header.h"
+#include "ui/pages/page_header.h"
+#include "ui/toolkit/frame_clock.h"
 
 namespace kro::ui {
 namespace {

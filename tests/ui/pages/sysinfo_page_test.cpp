@@ -14,15 +14,15 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "content_area.h"
-#include "fonts.h"
-#include "frame_clock.h"
-#include "kro_optimizer.h"
-#include "page_header.h"
-#include "palette.h"
 #include "recording_runner.h"
-#include "sysinfo_page.h"
-#include "sysinfo_values.h"
+#include "ui/pages/page_header.h"
+#include "ui/pages/sysinfo_page.h"
+#include "ui/pages/sysinfo_values.h"
+#include "ui/style/fonts.h"
+#include "ui/style/palette.h"
+#include "ui/toolkit/frame_clock.h"
+#include "ui/window/frame/content_area.h"
+#include "ui/window/kro_optimizer.h"
 #include "ui_testing.h"
 
 namespace kro::ui {

@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "animation.h"
-#include "frame_clock.h"
+#include "ui/toolkit/animation.h"
+#include "ui/toolkit/frame_clock.h"
 
 namespace kro::ui {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "activity_mark.h"
-#include "animation.h"
-#include "frame_clock.h"
 #include "tick_log.h"
+#include "ui/toolkit/animation.h"
+#include "ui/toolkit/frame_clock.h"
+#include "ui/window/bottom_bar/activity_mark.h"
 
 namespace kro::ui {
 namespace {

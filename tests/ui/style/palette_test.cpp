@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "palette.h"
+#include "ui/style/palette.h"
 
 namespace kro::ui {
 namespace {

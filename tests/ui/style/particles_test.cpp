@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "damage_testing.h"
-#include "frame_clock.h"
-#include "particle_layer.h"
-#include "particles.h"
+#include "ui/toolkit/frame_clock.h"
+#include "ui/toolkit/particle_layer.h"
+#include "ui/toolkit/particles.h"
 
 namespace kro::ui {
 namespace {

@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <optional>
 
-#include "animation.h"
-#include "frame_clock.h"
+#include "ui/toolkit/animation.h"
+#include "ui/toolkit/frame_clock.h"
 
 namespace kro::ui {
 namespace {

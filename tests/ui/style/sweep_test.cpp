@@ -4,7 +4,7 @@
 #include <numbers>
 #include <regex>
 
-#include "sweep.h"
+#include "ui/style/sweep.h"
 
 namespace kro::ui {
 namespace {

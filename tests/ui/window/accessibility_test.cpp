@@ -8,19 +8,19 @@
 #include <functional>
 #include <memory>
 
-#include "action_bar.h"
-#include "dialogs.h"
-#include "flat_button.h"
-#include "focus_cue.h"
-#include "kro_optimizer.h"
-#include "notice_strip.h"
-#include "option_card.h"
 #include "recording_runner.h"
-#include "sidebar.h"
-#include "sidebar_links.h"
-#include "system_meters.h"
-#include "title_bar.h"
-#include "title_canvas.h"
+#include "ui/pages/option_card.h"
+#include "ui/toolkit/flat_button.h"
+#include "ui/toolkit/focus_cue.h"
+#include "ui/window/bottom_bar/action_bar.h"
+#include "ui/window/bottom_bar/notice_strip.h"
+#include "ui/window/boxes/dialogs.h"
+#include "ui/window/kro_optimizer.h"
+#include "ui/window/sidebar/sidebar.h"
+#include "ui/window/sidebar/sidebar_links.h"
+#include "ui/window/sidebar/system_meters.h"
+#include "ui/window/title_bar/title_bar.h"
+#include "ui/window/title_bar/title_canvas.h"
 #include "ui_testing.h"
 
 namespace kro::ui {

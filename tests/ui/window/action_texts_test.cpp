@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "action_texts.h"
+#include "changes/texts/action_texts.h"
 
 namespace kro::ui {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame_maths.h"
+#include "ui/window/frame/frame_maths.h"
 
 namespace kro::ui {
 namespace {

@@ -7,16 +7,16 @@
 #include <QTest>
 #include <fstream>
 
-#include "action_bar.h"
-#include "content_area.h"
-#include "dialogs.h"
-#include "flat_button.h"
-#include "journal_store.h"
-#include "kro_optimizer.h"
-#include "option_card.h"
+#include "changes/journal_store.h"
+#include "changes/tweak_table.h"
 #include "process_testing.h"
 #include "recording_runner.h"
-#include "tweak_table.h"
+#include "ui/pages/option_card.h"
+#include "ui/toolkit/flat_button.h"
+#include "ui/window/bottom_bar/action_bar.h"
+#include "ui/window/boxes/dialogs.h"
+#include "ui/window/frame/content_area.h"
+#include "ui/window/kro_optimizer.h"
 #include "ui_testing.h"
 
 namespace kro::ui {

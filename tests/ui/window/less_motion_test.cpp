@@ -8,23 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "content_area.h"
-#include "frame_clock.h"
-#include "kro_optimizer.h"
-#include "option_card.h"
-#include "page_header.h"
-#include "palette.h"
-#include "particle_layer.h"
 #include "recording_runner.h"
-#include "sidebar.h"
-#include "sidebar_footer.h"
-#include "sidebar_logo.h"
-#include "sweep.h"
-#include "system_meters.h"
 #include "tick_log.h"
-#include "title_bar.h"
-#include "title_canvas.h"
-#include "title_instance.h"
+#include "ui/pages/option_card.h"
+#include "ui/pages/page_header.h"
+#include "ui/style/palette.h"
+#include "ui/style/sweep.h"
+#include "ui/toolkit/frame_clock.h"
+#include "ui/toolkit/particle_layer.h"
+#include "ui/window/frame/content_area.h"
+#include "ui/window/kro_optimizer.h"
+#include "ui/window/sidebar/sidebar.h"
+#include "ui/window/sidebar/sidebar_footer.h"
+#include "ui/window/sidebar/sidebar_logo.h"
+#include "ui/window/sidebar/system_meters.h"
+#include "ui/window/title_bar/title_bar.h"
+#include "ui/window/title_bar/title_canvas.h"
+#include "ui/window/title_bar/title_instance.h"
 
 namespace kro::ui {
 namespace {

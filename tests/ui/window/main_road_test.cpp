@@ -7,20 +7,20 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "action_bar.h"
-#include "activity_mark.h"
-#include "content_area.h"
-#include "dialogs.h"
-#include "flat_button.h"
-#include "frame_clock.h"
-#include "kro_optimizer.h"
-#include "menu_button.h"
-#include "option_card.h"
-#include "page_header.h"
+#include "changes/tweak_table.h"
 #include "recording_runner.h"
-#include "sidebar.h"
-#include "title_bar.h"
-#include "tweak_table.h"
+#include "ui/pages/option_card.h"
+#include "ui/pages/page_header.h"
+#include "ui/toolkit/flat_button.h"
+#include "ui/toolkit/frame_clock.h"
+#include "ui/window/bottom_bar/action_bar.h"
+#include "ui/window/bottom_bar/activity_mark.h"
+#include "ui/window/boxes/dialogs.h"
+#include "ui/window/frame/content_area.h"
+#include "ui/window/kro_optimizer.h"
+#include "ui/window/sidebar/menu_button.h"
+#include "ui/window/sidebar/sidebar.h"
+#include "ui/window/title_bar/title_bar.h"
 #include "ui_testing.h"
 
 namespace kro::ui {

@@ -1,7 +1,7 @@
 // The rights notice in the window: which facts show it, how it looks at
 // common screen sizes in both languages, the restart through the elevation
 // prompt (a stand-in here), and the warning the confirmation boxes repeat.
-#include "notice_strip.h"
+#include "ui/window/bottom_bar/notice_strip.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +17,16 @@
 #include <memory>
 #include <thread>
 
-#include "action_bar.h"
-#include "content_area.h"
-#include "dialogs.h"
-#include "flat_button.h"
-#include "fonts.h"
-#include "kro_optimizer.h"
-#include "palette.h"
+#include "changes/texts/rights_texts.h"
+#include "changes/tweak_table.h"
 #include "recording_runner.h"
-#include "rights_texts.h"
-#include "tweak_table.h"
+#include "ui/style/fonts.h"
+#include "ui/style/palette.h"
+#include "ui/toolkit/flat_button.h"
+#include "ui/window/bottom_bar/action_bar.h"
+#include "ui/window/boxes/dialogs.h"
+#include "ui/window/frame/content_area.h"
+#include "ui/window/kro_optimizer.h"
 #include "ui_testing.h"
 
 namespace kro::ui {

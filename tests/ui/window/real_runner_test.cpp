@@ -15,14 +15,14 @@
 #include <mutex>
 #include <string>
 
-#include "action_bar.h"
-#include "content_area.h"
-#include "dialogs.h"
-#include "flat_button.h"
-#include "frame_clock.h"
-#include "kro_optimizer.h"
-#include "option_card.h"
-#include "process_runner.h"
+#include "changes/process_runner.h"
+#include "ui/pages/option_card.h"
+#include "ui/toolkit/flat_button.h"
+#include "ui/toolkit/frame_clock.h"
+#include "ui/window/bottom_bar/action_bar.h"
+#include "ui/window/boxes/dialogs.h"
+#include "ui/window/frame/content_area.h"
+#include "ui/window/kro_optimizer.h"
 #include "ui_testing.h"
 
 namespace kro::ui {

@@ -1,4 +1,4 @@
-#include "rights_texts.h"
+#include "changes/texts/rights_texts.h"
 
 #include <gtest/gtest.h>
 

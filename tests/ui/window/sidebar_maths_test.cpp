@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "frame_maths.h"
-#include "meter_maths.h"
-#include "sidebar_instances.h"
-#include "sweep_damage.h"
+#include "ui/toolkit/sweep_damage.h"
+#include "ui/window/frame/frame_maths.h"
+#include "ui/window/sidebar/meter_maths.h"
+#include "ui/window/sidebar/sidebar_instances.h"
 
 namespace kro::ui {
 namespace {

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "damage_testing.h"
-#include "frame_clock.h"
-#include "frame_maths.h"
-#include "links.h"
 #include "recording_runner.h"
-#include "sidebar.h"
-#include "sidebar_footer.h"
-#include "sidebar_instances.h"
-#include "sidebar_links.h"
-#include "sidebar_logo.h"
-#include "system_meters.h"
-#include "ui_model.h"
+#include "ui/model/ui_model.h"
+#include "ui/toolkit/frame_clock.h"
+#include "ui/window/frame/frame_maths.h"
+#include "ui/window/links.h"
+#include "ui/window/sidebar/sidebar.h"
+#include "ui/window/sidebar/sidebar_footer.h"
+#include "ui/window/sidebar/sidebar_instances.h"
+#include "ui/window/sidebar/sidebar_links.h"
+#include "ui/window/sidebar/sidebar_logo.h"
+#include "ui/window/sidebar/system_meters.h"
 #include "ui_testing.h"
 
 namespace kro::ui {

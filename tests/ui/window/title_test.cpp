@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "title_instance.h"
+#include "ui/window/title_bar/title_instance.h"
 
 namespace kro::ui {
 namespace {

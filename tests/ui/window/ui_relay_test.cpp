@@ -1,4 +1,4 @@
-#include "ui_relay.h"
+#include "ui/toolkit/ui_relay.h"
 
 #include <gtest/gtest.h>
 

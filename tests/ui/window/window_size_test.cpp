@@ -11,15 +11,15 @@
 #include <cmath>
 #include <memory>
 
-#include "content_area.h"
-#include "kro_optimizer.h"
-#include "menu_button.h"
 #include "recording_runner.h"
-#include "sidebar.h"
-#include "sidebar_footer.h"
-#include "sidebar_links.h"
-#include "sidebar_logo.h"
-#include "system_meters.h"
+#include "ui/window/frame/content_area.h"
+#include "ui/window/kro_optimizer.h"
+#include "ui/window/sidebar/menu_button.h"
+#include "ui/window/sidebar/sidebar.h"
+#include "ui/window/sidebar/sidebar_footer.h"
+#include "ui/window/sidebar/sidebar_links.h"
+#include "ui/window/sidebar/sidebar_logo.h"
+#include "ui/window/sidebar/system_meters.h"
 #include "ui_testing.h"
 
 namespace kro::ui {

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "changes/change_set.h"
+#include "changes/texts/action_texts.h"
+#include "ui/model/ui_model.h"
+#include "ui/toolkit/ui_relay.h"
+
+class QLabel;
+
+namespace kro::ui {
+
+class ActivityMark;
+class ConfirmBox;
+class FlatButton;
+
+// The bottom bar: the change counter with the Apply and Undo buttons, and
+// the boxes they open. It holds no state of its own: every refresh reads the
+// counts from the model, and the model tells it when they change.
+class ActionBar final : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int HEIGHT = 70;
+
+    // `main_window` is what the boxes centre on and whose clock they use.
+    ActionBar(QWidget* parent, QWidget* main_window, UiModel& model);
+
+    void update_button_states();
+    void apply_changes();
+    void undo_changes();
+
+    [[nodiscard]] QLabel* change_counter() const { return change_counter_; }
+    [[nodiscard]] FlatButton* apply_btn() const { return apply_btn_; }
+    [[nodiscard]] FlatButton* undo_btn() const { return undo_btn_; }
+    // The note that commands run or wait, with its activity mark; hidden
+    // while none does.
+    [[nodiscard]] QLabel* running_note() const { return running_note_; }
+    [[nodiscard]] ActivityMark* activity_mark() const { return activity_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // Opens the confirmation of an apply-all or undo-all, if there is anything to do.
+    void confirm(Operation op);
+    // The Yes of that box: runs the operation, then refreshes and reports.
+    void carry_out(Operation op, ConfirmBox* box, Language lang);
+    struct FailureFeed;
+    // Shows the failures of one operation so far: in the box that lists
+    // them, opened or reopened once no success or confirmation box is in the
+    // way, else as soon as that box has closed.
+    void show_failures(const std::shared_ptr<FailureFeed>& feed);
+    // The queue's count of commands that run or wait, as it last said.
+    void show_running(std::size_t commands);
+
+    QWidget* main_window_;
+    QPointer<ConfirmBox> confirm_box_;  // the open confirmation, if any
+    UiModel& model_;
+    QLabel* change_counter_;
+    FlatButton* undo_btn_;
+    FlatButton* apply_btn_;
+    ActivityMark* activity_;
+    QLabel* running_note_;
+    std::size_t running_ = 0;
+    UiRelay relay_{this};
+};
+
+}  // namespace kro::ui
