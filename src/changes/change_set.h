@@ -7,20 +7,43 @@
 #include <vector>
 
 #include "changes/change_entry.h"
-#include "changes/command_runner.h"
 #include "changes/execution_queue.h"
 #include "changes/tweak_action.h"
 
 namespace kro {
 
+using ToggleStates = std::map<std::string, bool, std::less<>>;
+
+// What outlives a run: the applied list, entries whole, and the cards'
+// remembered states. The journal keeps exactly this.
+struct JournalState {
+    std::vector<ChangeEntry> applied_changes;
+    ToggleStates toggle_states;
+
+    [[nodiscard]] bool empty() const { return applied_changes.empty() && toggle_states.empty(); }
+    friend bool operator==(const JournalState&, const JournalState&) = default;
+};
+
+enum class OperationKind { apply, undo };
+
+// One apply or undo as the set carried it out: the entries whose commands
+// are to run (applied, or to be reverted), and what the set keeps once the
+// commands have run.
+struct Transition {
+    OperationKind kind = OperationKind::apply;
+    std::vector<ChangeEntry> entries;
+    JournalState after;
+
+    // Whether the entries' actions run with the negation of their flag.
+    [[nodiscard]] bool revert() const { return kind == OperationKind::undo; }
+};
+
 // What the user has chosen and what has been carried out, and the remembered
-// on/off state of every card. Lives on the UI thread only.
+// on/off state of every card. Pure state: it starts no command and is not
+// safe across threads; its owner (the session) runs the transitions.
 class ChangeSet {
   public:
-    // The commands go through a queue of the set's own, on `runner`, timed by
-    // `deadlines`.
-    explicit ChangeSet(CommandRunner& runner, Deadlines& deadlines = system_deadlines())
-        : queue_(runner, deadlines) {}
+    using ToggleStates = kro::ToggleStates;
 
     // A card switched on: queues (func, true, title) unless the card's key
     // already has a pending entry.
@@ -29,26 +52,25 @@ class ChangeSet {
     // whatever title it was selected.
     void withdraw_change(ActionRef func, std::string_view title);
 
-    // Queues every pending change (in selection order) as one operation, then
-    // moves the entries to the applied list. The commands run later, as the
-    // queue's schedule allows; what becomes of them arrives through `hooks`.
-    void do_apply(OperationHooks hooks);
-    // Queues the revert of every applied change (in application order) as one
-    // operation, switches their cards off (unless a pending entry keeps them
-    // on) and empties the applied list.
-    void do_undo(OperationHooks hooks);
-    void do_apply(OperationReport report = {}, FailureReport each_failure = {}) {
-        do_apply(OperationHooks{{}, {}, std::move(each_failure), std::move(report)});
-    }
-    void do_undo(OperationReport report = {}, FailureReport each_failure = {}) {
-        do_undo(OperationHooks{{}, {}, std::move(each_failure), std::move(report)});
-    }
+    // Moves every pending change (in selection order) to the applied list.
+    Transition do_apply();
+    // Takes every applied change (in application order) off the applied
+    // list and switches their cards off, unless a pending entry keeps one on.
+    Transition do_undo();
+    // The same for the applied changes whose key is one of `keys` only, in
+    // application order; the others stay applied.
+    Transition do_undo(const std::vector<std::string>& keys);
 
-    // The queue the operations run on: its counts, and stop() when the window closes.
-    [[nodiscard]] ExecutionQueue& queue() { return queue_; }
-    [[nodiscard]] const ExecutionQueue& queue() const { return queue_; }
+    // Changes whose commands never started: an apply that never ran is taken
+    // off the applied list (its latest application) and its card goes off
+    // unless it is still applied, so Undo never writes revert values over a
+    // setting that was never changed; an undo that never ran puts its change
+    // back on the list and its card on.
+    void take_back(const std::vector<DroppedChange>& never_ran);
 
-    using ToggleStates = std::map<std::string, bool, std::less<>>;
+    // What the journal keeps of the set now. Pending changes end with the
+    // program, so a card that is on only because of one is kept off.
+    [[nodiscard]] JournalState kept_state() const;
 
     // Chosen and not yet applied, in selection order.
     [[nodiscard]] const std::vector<ChangeEntry>& pending_changes() const {
@@ -72,11 +94,12 @@ class ChangeSet {
 
   private:
     [[nodiscard]] bool has_pending(const std::string& key) const;
+    [[nodiscard]] bool is_applied(const std::string& key) const;
+    Transition undo_where(const std::function<bool(const ChangeEntry&)>& chosen);
+
     std::vector<ChangeEntry> pending_changes_;
     std::vector<ChangeEntry> applied_changes_;
     ToggleStates toggle_states_;
-    // Last: destroyed first, so no report arrives for a half-destroyed set.
-    ExecutionQueue queue_;
 };
 
 }  // namespace kro

@@ -192,44 +192,4 @@ ParsedJournal parse_journal(std::string_view text) {
     return out;
 }
 
-JournalState journal_after_apply(const ChangeSet& changes) {
-    JournalState out{changes.applied_changes(), changes._toggle_states()};
-    out.applied_changes.insert(out.applied_changes.end(), changes.pending_changes().begin(),
-                               changes.pending_changes().end());
-    return out;
-}
-
-JournalState journal_after_undo(const ChangeSet& changes) {
-    JournalState out{{}, changes._toggle_states()};
-    for (const ChangeEntry& e : changes.applied_changes()) out.toggle_states[e.cmd_key()] = false;
-    // Pending changes end with the program: their cards come back off.
-    for (const ChangeEntry& e : changes.pending_changes()) out.toggle_states[e.cmd_key()] = false;
-    return out;
-}
-
-JournalState journal_at_close(const ChangeSet& changes, const std::vector<DroppedChange>& dropped) {
-    JournalState out{changes.applied_changes(), changes._toggle_states()};
-    const auto still_applied = [&out](const std::string& key) {
-        return std::any_of(out.applied_changes.begin(), out.applied_changes.end(),
-                           [&](const ChangeEntry& e) { return e.cmd_key() == key; });
-    };
-    for (const ChangeEntry& e : changes.pending_changes()) {
-        if (!still_applied(e.cmd_key())) out.toggle_states[e.cmd_key()] = false;
-    }
-    for (const DroppedChange& d : dropped) {
-        const std::string key = d.entry.cmd_key();
-        if (d.revert) {
-            out.applied_changes.push_back(d.entry);
-            out.toggle_states[key] = true;
-            continue;
-        }
-        // The latest application is the one that never ran.
-        const auto last =
-            std::find(out.applied_changes.rbegin(), out.applied_changes.rend(), d.entry);
-        if (last != out.applied_changes.rend()) out.applied_changes.erase(std::next(last).base());
-        if (!still_applied(key)) out.toggle_states[key] = false;
-    }
-    return out;
-}
-
 }  // namespace kro

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "changes/change_set.h"
-#include "changes/execution_queue.h"
 
 // The journal: what the program has changed on this machine, kept between
 // runs so that Undo still works after a restart. One small text file a user
@@ -30,16 +29,6 @@ inline constexpr int JOURNAL_VERSION = 1;
 // not ours.
 inline constexpr std::size_t MAX_JOURNAL_BYTES = std::size_t{1} << 20;
 
-// What the journal keeps: the applied list, entries whole, and the cards'
-// remembered states.
-struct JournalState {
-    std::vector<ChangeEntry> applied_changes;
-    ChangeSet::ToggleStates toggle_states;
-
-    [[nodiscard]] bool empty() const { return applied_changes.empty() && toggle_states.empty(); }
-    friend bool operator==(const JournalState&, const JournalState&) = default;
-};
-
 [[nodiscard]] std::string format_journal(const JournalState& state);
 
 // Why a journal could not be used. `none` for a good one.
@@ -57,18 +46,17 @@ struct ParsedJournal {
 // doubt about the whole makes it a problem rather than a guess.
 [[nodiscard]] ParsedJournal parse_journal(std::string_view text);
 
-// What the journal must hold once an apply-all or undo-all of `changes` (as
-// it is now, before the operation) has been carried out. Pending changes are
-// not kept, so a card that is on only because of one is kept off.
-[[nodiscard]] JournalState journal_after_apply(const ChangeSet& changes);
-[[nodiscard]] JournalState journal_after_undo(const ChangeSet& changes);
-
-// What the journal must hold when the program ends with `dropped` never
-// started: an apply whose command never ran is taken out of the applied list
-// and its card kept off (so Undo never writes revert values over a setting
-// that was never changed); an undo whose command never ran leaves its change
-// applied and its card on. Pending changes end with the program.
-[[nodiscard]] JournalState journal_at_close(const ChangeSet& changes,
-                                            const std::vector<DroppedChange>& dropped);
+// Where a session keeps its journal: the store of the user's folder in the
+// program, a scratch folder or memory in tests. Both writes are called from
+// threads of the session's choosing, never two at once for one session.
+class JournalSink {
+  public:
+    virtual ~JournalSink() = default;
+    // Replaces the journal with `state`; false when it could not. May throw
+    // instead, with the reason.
+    [[nodiscard]] virtual bool save(const JournalState& state) = 0;
+    // The last write of the run: whatever `save` comes later writes nothing.
+    [[nodiscard]] virtual bool save_last(const JournalState& state) = 0;
+};
 
 }  // namespace kro

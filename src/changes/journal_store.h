@@ -33,7 +33,7 @@ struct JournalOpening {
 };
 
 // The journal file of one folder, held exclusively while this object lives.
-class JournalStore {
+class JournalStore final : public JournalSink {
   public:
     static constexpr std::string_view FILE_NAME = "journal.txt";
 
@@ -45,10 +45,10 @@ class JournalStore {
 
     // Replaces the journal with `state` atomically; false when it could not.
     // Safe from any thread; writes never overlap.
-    [[nodiscard]] bool save(const JournalState& state);
+    [[nodiscard]] bool save(const JournalState& state) override;
     // The last write of the run: whatever comes later (the first step of an
     // operation that will never run its commands) no longer writes anything.
-    [[nodiscard]] bool save_last(const JournalState& state);
+    [[nodiscard]] bool save_last(const JournalState& state) override;
 
     [[nodiscard]] const std::filesystem::path& file() const { return file_; }
 

@@ -3,18 +3,23 @@
 #include <optional>
 
 #include "changes/change_set.h"
+#include "changes/session.h"
 #include "changes/tweak_table.h"
 #include "recording_runner.h"
+#include "session_testing.h"
 
 namespace kro {
 namespace {
 
 using test::RecordingRunner;
+using test::Reports;
 
+// The change set's moves, with the commands the session runs for them.
 class ChangeSetTest : public testing::Test {
   protected:
     RecordingRunner runner;
-    ChangeSet set{runner};
+    Session session{runner};
+    const ChangeSet& set = session.changes();
 
     static ActionRef act(std::string_view name) { return find_action(name); }
     static std::string on_cmd(std::string_view name) {
@@ -26,12 +31,7 @@ class ChangeSetTest : public testing::Test {
 
     // What a card's click handler does.
     void click(ActionRef func, std::string_view title, bool on) {
-        set.remember(cmd_key(func, title), on);
-        if (on) {
-            set.select_change(func, title);
-        } else {
-            set.withdraw_change(func, title);
-        }
+        session.switch_card(func, std::string(title), on);
     }
 
     std::vector<std::string> pending_titles() const {
@@ -68,9 +68,10 @@ TEST_F(ChangeSetTest, SelectingAKeyThatIsAlreadyPendingAddsNothing) {
     };
     for (const Case& c : cases) {
         RecordingRunner r;
-        ChangeSet s{r};
-        s.select_change(act(c.action), c.first);
-        s.select_change(act(c.action), c.second);
+        Session ss{r};
+        const ChangeSet& s = ss.changes();
+        ss.select_change(act(c.action), c.first);
+        ss.select_change(act(c.action), c.second);
         ASSERT_EQ(s.pending_count(), 1u) << c.name;
         EXPECT_EQ(s.pending_changes()[0].desc, c.first) << c.name;
     }
@@ -89,24 +90,25 @@ TEST_F(ChangeSetTest, WithdrawingRemovesTheKeysEntryWhateverItsTitle) {
     };
     for (const Case& c : cases) {
         RecordingRunner r;
-        ChangeSet s{r};
-        s.select_change(act("disable_feedback"), "Geri Bildirimi Kapat");
-        s.select_change(act(c.action), c.selected_as);
-        s.select_change(act("disable_qos"), "QoS'u Kapat");
-        s.withdraw_change(act(c.action), c.withdrawn_as);
+        Session ss{r};
+        const ChangeSet& s = ss.changes();
+        ss.select_change(act("disable_feedback"), "Geri Bildirimi Kapat");
+        ss.select_change(act(c.action), c.selected_as);
+        ss.select_change(act("disable_qos"), "QoS'u Kapat");
+        ss.withdraw_change(act(c.action), c.withdrawn_as);
         ASSERT_EQ(s.pending_count(), 2u) << c.name;
         EXPECT_EQ(s.pending_changes()[0].desc, "Geri Bildirimi Kapat") << c.name;
         EXPECT_EQ(s.pending_changes()[1].desc, "QoS'u Kapat") << c.name;
         // Applying now carries out nothing the user switched off.
-        s.do_apply();
+        ss.do_apply();
         for (const auto& e : s.applied_changes()) EXPECT_NE(e.func, act(c.action)) << c.name;
     }
 }
 
 TEST_F(ChangeSetTest, WithdrawingWhatIsNotPendingDoesNothing) {
-    set.select_change(act("disable_qos"), "QoS'u Kapat");
-    set.withdraw_change(act("disable_location"), "Konumu Kapat");
-    set.withdraw_change(nullptr, "Konumu Kapat");
+    session.select_change(act("disable_qos"), "QoS'u Kapat");
+    session.withdraw_change(act("disable_location"), "Konumu Kapat");
+    session.withdraw_change(nullptr, "Konumu Kapat");
     EXPECT_EQ(pending_titles(), std::vector<std::string>{"QoS'u Kapat"});
 }
 
@@ -114,7 +116,7 @@ TEST_F(ChangeSetTest, ApplyRunsInSelectionOrderAndMovesTheEntries) {
     click(act("disable_qos"), "QoS'u Kapat", true);
     click(act("disable_location"), "Konumu Kapat", true);
     click(act("clean_prefetch"), "Prefetch Temizle", true);
-    set.do_apply();
+    session.do_apply();
     EXPECT_EQ(runner.commands(), (std::vector{on_cmd("disable_qos"), on_cmd("disable_location"),
                                               on_cmd("clean_prefetch")}));
     EXPECT_EQ(set.pending_count(), 0u);
@@ -129,9 +131,9 @@ TEST_F(ChangeSetTest, UndoRevertsInApplicationOrderAndSwitchesTheCardsOff) {
     click(act("disable_qos"), "QoS'u Kapat", true);
     click(act("disable_location"), "Konumu Kapat", true);
     click(act("clean_prefetch"), "Prefetch Temizle", true);
-    set.do_apply();
+    session.do_apply();
     runner.calls.clear();
-    set.do_undo();
+    session.do_undo();
     // clean_prefetch is one-shot: its revert starts nothing.
     EXPECT_EQ(runner.commands(),
               (std::vector{off_cmd("disable_qos"), off_cmd("disable_location")}));
@@ -143,17 +145,17 @@ TEST_F(ChangeSetTest, UndoRevertsInApplicationOrderAndSwitchesTheCardsOff) {
 
 TEST_F(ChangeSetTest, AReappliedChangeIsAppliedTwiceAndRevertedOnce) {
     click(act("disable_location"), "Konumu Kapat", true);
-    set.do_apply();
+    session.do_apply();
     // Off leaves the applied change alone; on again queues a fresh entry.
     click(act("disable_location"), "Konumu Kapat", false);
     EXPECT_EQ(set.pending_count(), 0u);
     EXPECT_EQ(set.applied_count(), 1u);
     click(act("disable_location"), "Konumu Kapat", true);
-    set.do_apply();
+    session.do_apply();
     EXPECT_EQ(set.applied_count(), 2u);
     runner.calls.clear();
     // Both entries stand for one revert: running it twice would only race.
-    set.do_undo();
+    session.do_undo();
     EXPECT_EQ(runner.commands(), std::vector{off_cmd("disable_location")});
     EXPECT_EQ(set.applied_count(), 0u);
 }
@@ -161,10 +163,10 @@ TEST_F(ChangeSetTest, AReappliedChangeIsAppliedTwiceAndRevertedOnce) {
 TEST_F(ChangeSetTest, UndoLeavesPendingEntriesAndKeepsTheirCardsOn) {
     click(act("disable_location"), "Konumu Kapat", true);
     click(act("disable_qos"), "QoS'u Kapat", true);
-    set.do_apply();
+    session.do_apply();
     click(act("disable_location"), "Konumu Kapat", false);
     click(act("disable_location"), "Konumu Kapat", true);  // pending again while applied
-    set.do_undo();
+    session.do_undo();
     EXPECT_EQ(pending_titles(), std::vector<std::string>{"Konumu Kapat"});
     EXPECT_TRUE(set.remembered_state("disable_location"))
         << "its pending change will still be applied";
@@ -174,9 +176,9 @@ TEST_F(ChangeSetTest, UndoLeavesPendingEntriesAndKeepsTheirCardsOn) {
 TEST_F(ChangeSetTest, AnEntryWithoutAnActionIsCountedMovedAndClearedByTitle) {
     click(nullptr, "Custom", true);
     EXPECT_TRUE(set.remembered_state("Custom"));
-    set.do_apply();
+    session.do_apply();
     EXPECT_EQ(set.applied_count(), 1u);
-    set.do_undo();
+    session.do_undo();
     EXPECT_TRUE(runner.calls.empty());
     EXPECT_EQ(set.applied_count(), 0u);
     EXPECT_FALSE(set.remembered_state("Custom"));
@@ -184,8 +186,10 @@ TEST_F(ChangeSetTest, AnEntryWithoutAnActionIsCountedMovedAndClearedByTitle) {
 
 TEST_F(ChangeSetTest, EmptyOperationsDoNothingButStillReport) {
     int reports = 0;
-    set.do_apply([&](std::vector<FailedChange> f) { reports += f.empty() ? 1 : 100; });
-    set.do_undo([&](std::vector<FailedChange> f) { reports += f.empty() ? 1 : 100; });
+    const Reports hear(session,
+                       [&](std::vector<FailedChange> f) { reports += f.empty() ? 1 : 100; });
+    session.do_apply();
+    session.do_undo();
     EXPECT_TRUE(runner.calls.empty());
     EXPECT_EQ(reports, 2);
 }
@@ -199,18 +203,20 @@ TEST_F(ChangeSetTest, ACommandThatCannotStartIsAFailureAndTheRestStillRuns) {
     };
     for (const Case c : {Case{"apply", false}, Case{"undo", true}}) {
         RecordingRunner r;
-        ChangeSet s{r};
-        s.select_change(act("disable_qos"), "QoS'u Kapat");
-        s.select_change(act("disable_location"), "Konumu Kapat");
-        s.select_change(act("disable_cortana"), "Cortana'yı Kapat");
-        if (c.undo) s.do_apply();
+        Session ss{r};
+        const ChangeSet& s = ss.changes();
+        ss.select_change(act("disable_qos"), "QoS'u Kapat");
+        ss.select_change(act("disable_location"), "Konumu Kapat");
+        ss.select_change(act("disable_cortana"), "Cortana'yı Kapat");
+        if (c.undo) ss.do_apply();
         r.calls.clear();
         r.fail_to_start.insert(c.undo ? off_cmd("disable_location") : on_cmd("disable_location"));
         std::vector<std::string> told;
         std::optional<std::vector<FailedChange>> report;
         const auto hear = [&](std::vector<FailedChange> f) { report = std::move(f); };
         const auto tell = [&](FailedChange f) { told.push_back(f.entry.desc); };
-        EXPECT_NO_THROW(c.undo ? s.do_undo(hear, tell) : s.do_apply(hear, tell)) << c.name;
+        const Reports reports(ss, hear, tell);
+        EXPECT_NO_THROW(c.undo ? ss.do_undo() : ss.do_apply()) << c.name;
         EXPECT_EQ(r.commands().size(), 2u) << c.name;
         EXPECT_EQ(told, std::vector<std::string>{"Konumu Kapat"}) << c.name;
         ASSERT_TRUE(report) << c.name;
@@ -236,7 +242,8 @@ TEST_F(ChangeSetTest, ReportsFailedChangesInOrderOnceEveryCommandHasEnded) {
     runner.fail_to_start.insert(on_cmd("create_restore_point"));
 
     std::optional<std::vector<FailedChange>> report;
-    set.do_apply([&](std::vector<FailedChange> f) { report = std::move(f); });
+    const Reports hear(session, [&](std::vector<FailedChange> f) { report = std::move(f); });
+    session.do_apply();
     EXPECT_FALSE(report) << "commands are still running";
     // End each phase's commands in reverse order.
     while (!runner.held.empty()) {
@@ -268,8 +275,10 @@ TEST_F(ChangeSetTest, TellsEachFailureAsSoonAsItIsKnown) {
     runner.fail_to_start.insert(on_cmd("create_restore_point"));
     std::vector<std::string> told;
     bool finished = false;
-    set.do_apply([&](auto) { finished = true; },
-                 [&](FailedChange f) { told.push_back(f.entry.desc); });
+    const Reports hear(
+        session, [&](auto) { finished = true; },
+        [&](FailedChange f) { told.push_back(f.entry.desc); });
+    session.do_apply();
     // The restore point runs first and alone; its failure to start is told
     // at once, and the rest of the operation still runs.
     EXPECT_EQ(told, std::vector<std::string>{"Sistem Geri Yükleme"});
@@ -286,9 +295,10 @@ TEST_F(ChangeSetTest, TellsEachFailureAsSoonAsItIsKnown) {
 TEST_F(ChangeSetTest, ReportsNothingFailedWhenEveryCommandSucceeded) {
     click(act("disable_location"), "Konumu Kapat", true);
     click(act("disable_telemetry"), "Telemetry", true);
-    set.do_apply();
+    session.do_apply();
     std::optional<std::vector<FailedChange>> report;
-    set.do_undo([&](std::vector<FailedChange> f) { report = std::move(f); });
+    const Reports hear(session, [&](std::vector<FailedChange> f) { report = std::move(f); });
+    session.do_undo();
     ASSERT_TRUE(report);
     EXPECT_TRUE(report->empty());
 }

@@ -13,12 +13,10 @@
 #include "changes/tweak_table.h"
 #include "platform/state_file.h"
 #include "process_testing.h"
-#include "recording_runner.h"
 
 namespace kro {
 namespace {
 
-using test::RecordingRunner;
 using test::ScratchDir;
 
 ActionRef act(std::string_view name) {
@@ -125,15 +123,14 @@ TEST(JournalText, UnknownNamesAreDroppedAndNamedTheRestKept) {
 }
 
 TEST(JournalText, WhatAnOperationLeavesBehind) {
-    RecordingRunner runner;
-    ChangeSet set(runner);
+    ChangeSet set;
     set.remember("disable_location", true);
     set.select_change(act("disable_location"), "Konumu Kapat");
     set.do_apply();
     set.remember("disable_cortana", true);
     set.select_change(act("disable_cortana"), "Cortana'yı Kapat");
 
-    const JournalState applied = journal_after_apply(set);
+    const JournalState applied = ChangeSet(set).do_apply().after;
     EXPECT_EQ(applied.applied_changes,
               (std::vector<ChangeEntry>{{act("disable_location"), true, "Konumu Kapat"},
                                         {act("disable_cortana"), true, "Cortana'yı Kapat"}}));
@@ -141,7 +138,7 @@ TEST(JournalText, WhatAnOperationLeavesBehind) {
 
     // Undo: applied cards go off, and so does a card kept on only by a
     // pending change, which a restart would not bring back.
-    const JournalState undone = journal_after_undo(set);
+    const JournalState undone = ChangeSet(set).do_undo().after;
     EXPECT_TRUE(undone.applied_changes.empty());
     EXPECT_EQ(undone.toggle_states,
               (ChangeSet::ToggleStates{{"disable_cortana", false}, {"disable_location", false}}));
@@ -282,8 +279,7 @@ TEST_F(JournalStoreTest, NothingIsWrittenAfterTheLastWrite) {
 // ---- what the journal says when the window closes with commands waiting ---------
 
 TEST(JournalText, ChangesThatNeverStartedAreNotLeftApplied) {
-    RecordingRunner runner;
-    ChangeSet set(runner);
+    ChangeSet set;
     const ChangeEntry location{act("disable_location"), true, "Konumu Kapat"};
     const ChangeEntry cortana{act("disable_cortana"), true, "Cortana'yı Kapat"};
     const ChangeEntry telemetry{act("disable_telemetry"), true, "Telemetriyi Kapat"};
@@ -294,15 +290,16 @@ TEST(JournalText, ChangesThatNeverStartedAreNotLeftApplied) {
 
     // The second application of location and the undo of an earlier
     // telemetry change never started.
-    const JournalState last =
-        journal_at_close(set, {{location, false}, {cortana, false}, {telemetry, true}});
+    ChangeSet closing = set;
+    closing.take_back({{location, false}, {cortana, false}, {telemetry, true}});
+    const JournalState last = closing.kept_state();
     EXPECT_EQ(last.applied_changes, (std::vector<ChangeEntry>{location, telemetry}));
     EXPECT_EQ(last.toggle_states, (ChangeSet::ToggleStates{{"disable_cortana", false},
                                                            {"disable_location", true},
                                                            {"disable_telemetry", true}}));
 
     // Nothing dropped: only the pending card goes off.
-    const JournalState calm = journal_at_close(set, {});
+    const JournalState calm = set.kept_state();
     EXPECT_EQ(calm.applied_changes, set.applied_changes());
     EXPECT_FALSE(calm.toggle_states.at("disable_telemetry"));
 }

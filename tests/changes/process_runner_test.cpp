@@ -4,6 +4,7 @@
 
 #include "changes/change_set.h"
 #include "changes/run_action.h"
+#include "changes/session.h"
 #include "changes/tweak_table.h"
 
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "platform/hidden_process.h"
 #include "process_testing.h"
+#include "session_testing.h"
 #include "stand_ins.h"
 
 namespace kro {
@@ -105,11 +107,12 @@ TEST(ProcessRunner, AnApplyAllWithAnEmptyCommandStillReports) {
     constexpr TweakAction failing{
         .name = "failing", .kind = ActionKind::one_shot, .command = SHELL.exit_42};
     ProcessRunner runner;
-    ChangeSet set(runner);
+    Session set(runner);
     set.select_change(&nothing_to_run, "Empty");
     set.select_change(&failing, "Failing");
     Catcher<std::vector<FailedChange>> report;
-    set.do_apply(report.callback());
+    const Reports hear(set, report.callback());
+    set.do_apply();
     const auto failures = report.wait();
     ASSERT_TRUE(failures.has_value()) << "the apply-all never reported";
     ASSERT_EQ(failures->size(), 1u);
@@ -153,13 +156,14 @@ TEST_F(FailingStarts, RestorePointIgnoresItWhileTheOtherDirectLaunchesPassItOn) 
 // A direct launch that cannot start is a failed change like any other: the
 // operation goes on and the entries move as usual.
 TEST_F(FailingStarts, ALaunchThatCannotStartIsAFailedChange) {
-    ChangeSet set(runner);
+    Session set(runner);
     set.select_change(find_action("disable_location"), "Konumu Kapat");
     set.select_change(find_action("check_disk"), "Disk Denetimi");
     Catcher<std::vector<FailedChange>> report;
-    EXPECT_NO_THROW(set.do_apply(report.callback()));
-    EXPECT_TRUE(set.pending_changes().empty());
-    EXPECT_EQ(set.applied_count(), 2u);
+    const Reports hear(set, report.callback());
+    EXPECT_NO_THROW(set.do_apply());
+    EXPECT_TRUE(set.changes().pending_changes().empty());
+    EXPECT_EQ(set.changes().applied_count(), 2u);
     const auto failures = report.wait();
     ASSERT_TRUE(failures.has_value());
     ASSERT_EQ(failures->size(), 2u) << "the interpreter cannot start at all here";
@@ -232,7 +236,7 @@ TEST(Phases, RunInOrderAndANonZeroExitIsAFailedChange) {
     }
     const ScopedEnv statuses("KRO_STANDIN_EXIT", "5 sfc;0 fsutil;2 DISM;1 powershell;0 ipconfig");
     ProcessRunner runner;
-    ChangeSet set(runner);
+    Session set(runner);
     set.select_change(find_action("run_sfc_scan"), "SFC Tarama");
     set.select_change(find_action("check_disk"), "Disk Kontrol");
     set.select_change(find_action("clear_cache"), "Önbellek Temizle");
@@ -240,7 +244,8 @@ TEST(Phases, RunInOrderAndANonZeroExitIsAFailedChange) {
     set.select_change(find_action("optimize_ssd"), "SSD");
     set.select_change(find_action("create_restore_point"), "Geri Yükleme Noktası");
     Catcher<std::vector<FailedChange>> report;
-    set.do_apply(report.callback());
+    const Reports hear(set, report.callback());
+    set.do_apply();
     const auto failures = report.wait();
     ASSERT_TRUE(failures.has_value());
     ASSERT_EQ(failures->size(), 3u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -58,13 +59,25 @@ TEST_F(UiModelSignals, AnApplyWhoseCommandCannotStartIsOneFailureAndEmitsCountsO
     runner.fail_to_start.insert(invocation(*card_action(), true)->command);
     counts.clear();
     std::vector<FailedChange> failed;
-    model.apply({}, [&failed](FailedChange f) { failed.push_back(std::move(f)); });
+    std::vector<FailedChange> ended;
+    QObject::connect(&model, &UiModel::changeFailed,
+                     [&failed](OperationTag, const FailedChange& f,
+                               const std::vector<FailedChange>&) { failed.push_back(f); });
+    QObject::connect(&model, &UiModel::operationEnded,
+                     [&ended](OperationTag, const std::vector<FailedChange>& f) { ended = f; });
+    const OperationId id = model.apply();
+    EXPECT_NE(id, 0u);
     EXPECT_EQ(counts.size(), 1);
     EXPECT_EQ(states.size(), 0);
     EXPECT_EQ(model.pending_count(), 0u);
     EXPECT_EQ(model.applied_count(), 1u) << "kept, so that Undo can still try";
+    // Told on the UI thread, after the call that started the operation.
+    EXPECT_TRUE(failed.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.empty(); }));
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(failed[0].entry.desc, "Menu Delay");
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].entry.desc, "Menu Delay");
 }
 
 TEST_F(UiModelSignals, UndoEmitsCountsChangedThenStatesReset) {

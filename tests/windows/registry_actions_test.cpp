@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "changes/change_set.h"
 #include "changes/process_runner.h"
+#include "changes/session.h"
 #include "changes/tweak_table.h"
 #include "process_testing.h"
 #include "registry_values.h"
+#include "session_testing.h"
 
 namespace kro {
 namespace {
@@ -109,9 +112,10 @@ std::vector<Row> rows() {
 class RegistryAction : public testing::TestWithParam<Row> {
   protected:
     // Runs one apply-all or undo-all and waits for its report.
-    static void run_and_wait(ChangeSet& set, bool apply) {
+    static void run_and_wait(Session& set, bool apply) {
         Catcher<std::vector<FailedChange>> report;
-        apply ? set.do_apply(report.callback()) : set.do_undo(report.callback());
+        const test::Reports hear(set, report.callback());
+        apply ? set.do_apply() : set.do_undo();
         const auto failures = report.wait();
         ASSERT_TRUE(failures.has_value()) << "the operation did not end within the guard";
         for (const FailedChange& f : *failures) {
@@ -131,7 +135,7 @@ TEST_P(RegistryAction, AppliedThenRevertedLeavesTheTableValue) {
     ASSERT_EQ(read_value(row.root, row.key, row.value), std::nullopt);
 
     ProcessRunner runner;
-    ChangeSet set(runner);
+    Session set(runner);
     set.select_change(action, row.action);
 
     run_and_wait(set, true);
@@ -150,19 +154,22 @@ TEST(RegistryFailure, ARevertThatFailsIsReportedOnceTheOperationEnded) {
     const Row row = rows()[6];  // optimize_startup: reverting deletes the value
     ASSERT_STREQ(row.action, "optimize_startup");
     ProcessRunner runner;
-    ChangeSet set(runner);
+    Session set(runner);
     set.select_change(find_action(row.action), "Hizli Baslangic");
     set.select_change(find_action("disable_location"), "Konumu Kapat");
 
     Catcher<std::vector<FailedChange>> applied;
-    set.do_apply(applied.callback());
+    auto hear = std::make_unique<test::Reports>(set, applied.callback());
+    set.do_apply();
     const auto apply_failures = applied.wait();
     ASSERT_TRUE(apply_failures.has_value());
     ASSERT_TRUE(apply_failures->empty());
 
     RegDeleteKeyValueW(row.root, row.key, row.value);
+    hear.reset();
     Catcher<std::vector<FailedChange>> undone;
-    set.do_undo(undone.callback());
+    const test::Reports heard(set, undone.callback());
+    set.do_undo();
     const auto failures = undone.wait();
     ASSERT_TRUE(failures.has_value());
     ASSERT_EQ(failures->size(), 1u);

@@ -1,8 +1,57 @@
 #include "ui/model/ui_model.h"
 
+#include <functional>
+
 namespace kro::ui {
 
-UiModel::UiModel(CommandRunner& runner, QObject* parent) : QObject(parent), changes_(runner) {}
+// Hears the session on its threads and tells the model on the UI thread.
+class UiModel::Relay final : public SessionListener {
+  public:
+    explicit Relay(UiModel& model) : model_(&model) {
+        post_counts_ = model.relay_.wrap(std::function<void(QueueCounts)>(
+            [m = model_](QueueCounts c) { emit m->queueCountsChanged(c); }));
+        post_failure_ = model.relay_.wrap(
+            std::function<void(OperationTag, FailedChange, std::vector<FailedChange>)>(
+                [m = model_](OperationTag op, FailedChange f, std::vector<FailedChange> so_far) {
+                    emit m->changeFailed(op, f, so_far);
+                }));
+        post_end_ = model.relay_.wrap(std::function<void(OperationTag, std::vector<FailedChange>)>(
+            [m = model_](OperationTag op, std::vector<FailedChange> failures) {
+                emit m->operationEnded(op, failures);
+            }));
+        post_journal_ =
+            model.relay_.wrap(std::function<void(std::string)>([m = model_](std::string reason) {
+                emit m->journalNotSaved(QString::fromStdString(reason));
+            }));
+    }
+
+    void counts_changed(QueueCounts counts) override { post_counts_(counts); }
+    void change_failed(const OperationTag& op, const FailedChange& failed,
+                       const std::vector<FailedChange>& so_far) override {
+        post_failure_(op, failed, so_far);
+    }
+    void operation_ended(const OperationTag& op,
+                         const std::vector<FailedChange>& failures) override {
+        post_end_(op, failures);
+    }
+    void journal_not_saved(const std::string& reason) override { post_journal_(reason); }
+
+  private:
+    UiModel* model_;
+    std::function<void(QueueCounts)> post_counts_;
+    std::function<void(OperationTag, FailedChange, std::vector<FailedChange>)> post_failure_;
+    std::function<void(OperationTag, std::vector<FailedChange>)> post_end_;
+    std::function<void(std::string)> post_journal_;
+};
+
+UiModel::UiModel(CommandRunner& runner, QObject* parent)
+    : QObject(parent), listener_(std::make_unique<Relay>(*this)), session_(runner) {
+    session_.subscribe(*listener_);
+}
+
+UiModel::~UiModel() {
+    session_.unsubscribe(*listener_);
+}
 
 void UiModel::set_language(Language l) {
     if (l == language_) return;
@@ -21,70 +70,31 @@ void UiModel::set_rights(const kro::platform::RightsFacts& facts) {
 }
 
 void UiModel::switch_card(ActionRef command, const std::string& title, bool on) {
-    changes_.remember(cmd_key(command, title), on);
-    if (on) {
-        changes_.select_change(command, title);
-    } else {
-        changes_.withdraw_change(command, title);
-    }
+    session_.switch_card(command, title, on);
     emit countsChanged();
-}
-
-void UiModel::apply(OperationReport report, FailureReport each_failure) {
-    apply(OperationHooks{{}, {}, std::move(each_failure), std::move(report)});
-}
-
-void UiModel::undo(OperationReport report, FailureReport each_failure) {
-    undo(OperationHooks{{}, {}, std::move(each_failure), std::move(report)});
 }
 
 void UiModel::restore(const JournalState& state) {
-    changes_.restore(state.applied_changes, state.toggle_states);
+    session_.restore(state);
     emit countsChanged();
     emit statesReset();
 }
 
-void UiModel::keep_journal(JournalSave save, JournalSave save_last,
-                           std::function<void(std::string)> failed) {
-    save_journal_ = std::move(save);
-    save_last_journal_ = std::move(save_last);
-    journal_failed_ = std::move(failed);
-}
-
-OperationHooks UiModel::with_journal(OperationHooks hooks, JournalState after) const {
-    if (!save_journal_) return hooks;
-    hooks.first_step = [before = std::move(hooks.first_step), save = save_journal_,
-                        after = std::move(after)] {
-        if (before) before();
-        save(after);
-    };
-    if (!hooks.first_step_failed) hooks.first_step_failed = journal_failed_;
-    return hooks;
-}
-
-void UiModel::apply(OperationHooks hooks) {
-    changes_.do_apply(with_journal(std::move(hooks), journal_after_apply(changes_)));
+OperationId UiModel::apply() {
+    const OperationId id = session_.do_apply().tag.id;
     emit countsChanged();
+    return id;
 }
 
-void UiModel::undo(OperationHooks hooks) {
-    changes_.do_undo(with_journal(std::move(hooks), journal_after_undo(changes_)));
+OperationId UiModel::undo() {
+    const OperationId id = session_.do_undo().tag.id;
     emit countsChanged();
     emit statesReset();
+    return id;
 }
 
 void UiModel::stop_commands() {
-    const std::vector<DroppedChange> dropped = changes_.queue().stop();
-    if (save_last_journal_) {
-        last_write_ = std::async(std::launch::async, [save = save_last_journal_,
-                                                      last = journal_at_close(changes_, dropped)] {
-            try {
-                save(last);
-            } catch (...) {
-                // Nobody is left to tell: the window is closing.
-            }
-        });
-    }
+    const std::vector<DroppedChange> dropped = session_.close();
     if (!dropped.empty()) emit commandsDropped(dropped);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
-#include <future>
+#include <QString>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +11,10 @@
 #include "changes/command_runner.h"
 #include "changes/execution_queue.h"
 #include "changes/journal.h"
+#include "changes/session.h"
 #include "changes/tweak_action.h"
 #include "platform/rights.h"
+#include "ui/toolkit/ui_relay.h"
 
 namespace kro::ui {
 
@@ -23,14 +25,18 @@ enum class Language { tr, en };
     return l == Language::tr ? "TR" : "EN";
 }
 
-// The state the widgets of the main window share: the change set and the
-// interface language. Everything lives on the UI thread; widgets read it and
-// hear about changes through the signals instead of calling each other.
+// The state the widgets of the main window share: the session (the change
+// set, its commands and the journal) and the interface language. The model
+// lives on the UI thread; widgets read it and hear about changes through the
+// signals instead of calling each other. What the session reports from its
+// threads is brought to the UI thread and told as signals there, in the
+// session's order; reports that arrive after the model has gone are dropped.
 class UiModel final : public QObject {
     Q_OBJECT
 
   public:
     explicit UiModel(CommandRunner& runner, QObject* parent = nullptr);
+    ~UiModel() override;
 
     [[nodiscard]] Language language() const { return language_; }
     [[nodiscard]] std::string_view lang() const { return lang_code(language_); }
@@ -41,27 +47,22 @@ class UiModel final : public QObject {
     // selects or withdraws its change.
     void switch_card(ActionRef command, const std::string& title, bool on);
     [[nodiscard]] bool remembered_state(const std::string& key) const {
-        return changes_.remembered_state(key);
+        return session_.changes().remembered_state(key);
     }
-    [[nodiscard]] std::size_t pending_count() const { return changes_.pending_count(); }
-    [[nodiscard]] std::size_t applied_count() const { return changes_.applied_count(); }
+    [[nodiscard]] std::size_t pending_count() const { return session_.changes().pending_count(); }
+    [[nodiscard]] std::size_t applied_count() const { return session_.changes().applied_count(); }
 
-    // Apply-all and undo-all. A command that cannot be started throws, with
-    // the change set as it was (the confirmation stays open for another try).
-    void apply(OperationReport report = {}, FailureReport each_failure = {});
-    void undo(OperationReport report = {}, FailureReport each_failure = {});
-    // The same with everything an operation may bring (a first step).
-    void apply(OperationHooks hooks);
-    void undo(OperationHooks hooks);
+    // Apply-all and undo-all. Nothing here throws for a command: one that
+    // cannot start is a failure like any other (changeFailed). Returns the
+    // operation's id, which its signals carry.
+    OperationId apply();
+    OperationId undo();
 
-    // The commands' queue: its counts as they change (on any thread; whoever
-    // listens brings them to its own), and what it holds now.
-    void set_count_report(CountReport report) {
-        changes_.queue().set_count_report(std::move(report));
-    }
-    [[nodiscard]] QueueCounts queue_counts() const { return changes_.queue().counts(); }
+    // The commands that run or wait now (queueCountsChanged tells each change).
+    [[nodiscard]] QueueCounts queue_counts() const { return session_.counts(); }
     // The window is closing: nothing more starts; commands already running go
-    // on. Tells commandsDropped which changes never had their command started.
+    // on; the journal's last write starts. Tells commandsDropped which
+    // changes never had their command started.
     void stop_commands();
 
     // Whether the process may change the system, and whose settings it
@@ -72,18 +73,14 @@ class UiModel final : public QObject {
     // Takes up the state an earlier run saved: applied changes and card
     // states as they were, nothing pending; every card is drawn again.
     void restore(const JournalState& state);
+    // Keeps the journal in `sink` from now on (see Session::keep_journal);
+    // a failed write is told by journalNotSaved.
+    void keep_journal(std::shared_ptr<JournalSink> sink) { session_.keep_journal(std::move(sink)); }
 
-    // Keeps the journal from now on: `save` becomes the first step of every
-    // apply-all and undo-all, run on the queue's thread before any of the
-    // operation's commands, with what the journal must hold once it is done;
-    // it throws when it could not save, and `failed` hears that (on that
-    // thread). `save_last` writes what is left when the window closes.
-    using JournalSave = std::function<void(const JournalState&)>;
-    void keep_journal(JournalSave save, JournalSave save_last,
-                      std::function<void(std::string)> failed);
-
-    // Read-only view for tests and the failure box.
-    [[nodiscard]] const ChangeSet& changes() const { return changes_; }
+    // Read-only views for tests and the failure box.
+    [[nodiscard]] const ChangeSet& changes() const { return session_.changes(); }
+    // For whoever wants the session's reports first-hand, off the UI thread.
+    [[nodiscard]] Session& session() { return session_; }
 
   signals:
     void countsChanged();
@@ -93,19 +90,27 @@ class UiModel final : public QObject {
     // Changes whose commands were still waiting when the queue stopped.
     void commandsDropped(const std::vector<kro::DroppedChange>& dropped);
     void rightsChanged();
+    // The commands that run or wait, as the queue last said.
+    void queueCountsChanged(kro::QueueCounts counts);
+    // A change of `operation` failed; `so_far` is every failure of that
+    // operation until now, this one last.
+    void changeFailed(kro::OperationTag operation, const kro::FailedChange& failed,
+                      const std::vector<kro::FailedChange>& so_far);
+    // Every command of `operation` has ended; its failures in its order.
+    void operationEnded(kro::OperationTag operation,
+                        const std::vector<kro::FailedChange>& failures);
+    // A journal write failed (the commands ran all the same).
+    void journalNotSaved(const QString& reason);
 
   private:
-    OperationHooks with_journal(OperationHooks hooks, JournalState after) const;
+    class Relay;
 
-    ChangeSet changes_;
-    JournalSave save_journal_;
-    JournalSave save_last_journal_;
-    std::function<void(std::string)> journal_failed_;
-    // The last write, made off the UI thread as the window closes; waited for
-    // (if it has not long ended) when the model goes.
-    std::future<void> last_write_;
     Language language_ = Language::tr;
     kro::platform::RightsFacts rights_;
+    UiRelay relay_{this};
+    std::unique_ptr<Relay> listener_;
+    // Last: destroyed first, so its reports stop before the listener goes.
+    Session session_;
 };
 
 }  // namespace kro::ui

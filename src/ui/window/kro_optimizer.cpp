@@ -133,16 +133,9 @@ KROOptimizer::~KROOptimizer() {
 void KROOptimizer::take_up_journal(JournalOpening opening) {
     if (opening.start == JournalStart::restored) model_.restore(opening.state);
     if (opening.store) {
-        // Shared with the queue's threads, which may still write after the
-        // window has gone.
-        std::shared_ptr<JournalStore> store = std::move(opening.store);
-        model_.keep_journal(
-            [store](const JournalState& s) {
-                if (!store->save(s)) throw std::runtime_error("journal not saved");
-            },
-            [store](const JournalState& s) { (void)store->save_last(s); },
-            relay_.wrap(std::function<void(std::string)>(
-                [this](std::string) { tell_journal_not_saved(); })));
+        model_.keep_journal(std::move(opening.store));
+        connect(&model_, &UiModel::journalNotSaved, this, &KROOptimizer::tell_journal_not_saved,
+                Qt::UniqueConnection);
     }
     // Told in the window's language at start, whatever it is switched to later.
     if (auto notice = journal_notice(opening, model_.lang())) {

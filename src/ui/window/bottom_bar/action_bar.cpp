@@ -66,10 +66,16 @@ ActionBar::ActionBar(QWidget* parent, QWidget* main_window, UiModel& model)
     // A button that does nothing must not look live: the bar starts as the
     // model's counts say, both buttons disabled and grey on a fresh window.
     update_button_states();
-    // Counts come from whatever thread saw a command end, through the same
-    // relay as the failures, so they arrive in order and never after this bar.
-    model_.set_count_report(
-        relay_.wrap(CountReport([this](QueueCounts c) { show_running(c.total()); })));
+    // The model brings the queue's reports to this thread, in order; those of
+    // an operation arrive after the success box of its Yes has opened.
+    connect(&model_, &UiModel::queueCountsChanged, this,
+            [this](QueueCounts c) { show_running(c.total()); });
+    connect(&model_, &UiModel::changeFailed, this,
+            [this](OperationTag op, const FailedChange&, const std::vector<FailedChange>& so_far) {
+                on_change_failed(op, so_far);
+            });
+    connect(&model_, &UiModel::operationEnded, this,
+            [this](OperationTag op, const std::vector<FailedChange>&) { on_operation_ended(op); });
 }
 
 void ActionBar::show_running(std::size_t commands) {
@@ -132,28 +138,35 @@ struct ActionBar::FailureFeed {
 };
 
 void ActionBar::carry_out(Operation op, ConfirmBox* box, Language lang) {
+    // The model's signals refresh this bar and, after an undo, the page. The
+    // commands run later, on the queue; a command that cannot start is one
+    // more failure in the box.
+    const OperationId id = op == Operation::apply ? model_.apply() : model_.undo();
     auto feed = std::make_shared<FailureFeed>(FailureFeed{op, lang, {}, {}, {}, false});
-    // Commands end on worker threads; the relay brings each failure to this
-    // thread, always after the success box has opened.
-    const FailureReport each_failure = relay_.wrap(FailureReport([this, feed](FailedChange f) {
+    if (id != 0) feeds_[id] = feed;
+    box->close();
+    feed->success = ResultBox::success(main_window_, op, success_texts(op, lang_code(lang)));
+}
+
+void ActionBar::on_change_failed(OperationTag op, const std::vector<FailedChange>& so_far) {
+    const auto it = feeds_.find(op.id);
+    if (it == feeds_.end()) return;
+    const std::shared_ptr<FailureFeed>& feed = it->second;
+    feed->titles.clear();
+    for (const FailedChange& f : so_far) {
         // Named in the box's language, whatever language the card was in.
         const std::string_view name =
             change_title(f.entry.func, f.entry.desc, lang_code(feed->lang));
         const std::string title =
             f.outcome.timed_out ? timed_out_title(name, lang_code(feed->lang)) : std::string(name);
         feed->titles << to_qstring(title);
-        show_failures(feed);
-    }));
-    // The model's signals refresh this bar and, after an undo, the page. The
-    // commands run later, on the queue; a command that cannot start is one
-    // more failure in the box.
-    if (op == Operation::apply) {
-        model_.apply({}, each_failure);
-    } else {
-        model_.undo({}, each_failure);
     }
-    box->close();
-    feed->success = ResultBox::success(main_window_, op, success_texts(op, lang_code(lang)));
+    show_failures(feed);
+}
+
+void ActionBar::on_operation_ended(OperationTag op) {
+    // A box still to open holds its feed itself.
+    feeds_.erase(op.id);
 }
 
 void ActionBar::show_failures(const std::shared_ptr<FailureFeed>& feed) {

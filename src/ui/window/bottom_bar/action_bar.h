@@ -2,13 +2,13 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "changes/change_set.h"
 #include "changes/texts/action_texts.h"
 #include "ui/model/ui_model.h"
-#include "ui/toolkit/ui_relay.h"
 
 class QLabel;
 
@@ -51,6 +51,9 @@ class ActionBar final : public QWidget {
     // The Yes of that box: runs the operation, then refreshes and reports.
     void carry_out(Operation op, ConfirmBox* box, Language lang);
     struct FailureFeed;
+    // The model's reports of an operation this bar carried out.
+    void on_change_failed(OperationTag op, const std::vector<FailedChange>& so_far);
+    void on_operation_ended(OperationTag op);
     // Shows the failures of one operation so far: in the box that lists
     // them, opened or reopened once no success or confirmation box is in the
     // way, else as soon as that box has closed.
@@ -67,7 +70,8 @@ class ActionBar final : public QWidget {
     ActivityMark* activity_;
     QLabel* running_note_;
     std::size_t running_ = 0;
-    UiRelay relay_{this};
+    // The boxes of the operations this bar carried out, until they end.
+    std::map<OperationId, std::shared_ptr<FailureFeed>> feeds_;
 };
 
 }  // namespace kro::ui
