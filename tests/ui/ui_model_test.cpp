@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,29 @@ TEST_F(UiModelSignals, UndoEmitsCountsChangedThenStatesReset) {
     model.undo();
     EXPECT_EQ(heard, (std::vector<std::string>{"counts", "states"}));
     EXPECT_FALSE(model.remembered_state(cmd_key(card_action(), "Menu Delay")));
+}
+
+// Reports on their way to the UI thread when the model goes, and commands
+// that end after it has gone, reach nothing (the address sanitizer run sees
+// any touch of the freed model).
+TEST(UiModelReports, WhatArrivesAfterTheModelHasGoneIsDropped) {
+    test::RecordingRunner runner;
+    runner.hold = true;
+    runner.fail_to_start.insert(invocation(*find_action("disable_location"), true)->command);
+    auto model = std::make_unique<UiModel>(runner);
+    int heard = 0;
+    QObject::connect(
+        model.get(), &UiModel::changeFailed, model.get(),
+        [&heard](OperationTag, const FailedChange&, const std::vector<FailedChange>&) { ++heard; });
+    model->switch_card(card_action(), "Menu Delay", true);
+    model->switch_card(find_action("disable_location"), "Konumu Kapat", true);
+    model->apply();
+    ASSERT_EQ(runner.held.size(), 1u) << "the menu delay's command runs on";
+    model.reset();
+    QCoreApplication::sendPostedEvents();
+    runner.release_all();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(heard, 0);
 }
 
 }  // namespace
