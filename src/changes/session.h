@@ -19,6 +19,12 @@
 // nothing to run); the reports of one session arrive one at a time, in the
 // order of the events, and no report arrives once unsubscribe() has returned.
 // Nothing is ever thrown across threads: a failed journal write is a report.
+//
+// Room to grow: every report names its operation (OperationTag), so a later
+// write of the same operation (its results once the commands have ended) and
+// a result that changes a change after the fact (an apply that failed taken
+// off the applied list, as ChangeSet::take_back does for what never ran)
+// both hang off the operation's end without a second state machine.
 
 #include <cstdint>
 #include <future>

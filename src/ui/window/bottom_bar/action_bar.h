@@ -19,8 +19,9 @@ class ConfirmBox;
 class FlatButton;
 
 // The bottom bar: the change counter with the Apply and Undo buttons, and
-// the boxes they open. It holds no state of its own: every refresh reads the
-// counts from the model, and the model tells it when they change.
+// the boxes they open. It holds none of the changes' state: every refresh
+// reads the counts from the model, and the model tells it when they change
+// and which changes of an operation failed; the bar only presents them.
 class ActionBar final : public QWidget {
     Q_OBJECT
 
