@@ -106,6 +106,10 @@ bool matches(const std::wstring& name, const std::wstring& prefix, const std::ws
            n.compare(n.size() - suffix.size(), suffix.size(), lower(suffix)) == 0;
 }
 
+bool same_path(const std::wstring& a, const std::wstring& b) {
+    return lower(without_trailing_separator(a)) == lower(without_trailing_separator(b));
+}
+
 struct Walk {
     std::wstring prefix;
     std::wstring suffix;
@@ -158,8 +162,10 @@ struct Walk {
                 if (!everything) continue;
                 {
                     const Handle child(open_folder(path));
-                    // Swapped for a link since it was listed: left alone.
-                    if (!child.valid() || is_link(child.get())) {
+                    // Swapped for a link since it was listed, or resolved
+                    // somewhere else than where it is listed: left alone.
+                    if (!child.valid() || is_link(child.get()) ||
+                        !same_path(final_path(child.get()), path)) {
                         ++tally.files_left;
                         continue;
                     }
@@ -189,7 +195,11 @@ CleanupResult clean_folder(const CleanupSpec& spec) {
         result.refusal = CleanupRefusal::not_opened;
         return result;
     }
-    if (is_link(folder.get())) {
+    // By handle, and by name too: Wine shows a Unix symbolic link as a
+    // reparse point only in the attributes of its name.
+    const DWORD attributes = GetFileAttributesW(spec.folder.c_str());
+    if (is_link(folder.get()) || (attributes != INVALID_FILE_ATTRIBUTES &&
+                                  (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)) {
         result.refusal = CleanupRefusal::reparse_point;
         return result;
     }

@@ -69,14 +69,22 @@ ActionBar::ActionBar(QWidget* parent, QWidget* main_window, UiModel& model)
     // Counts come from whatever thread saw a command end, through the same
     // relay as the failures, so they arrive in order and never after this bar.
     model_.set_count_report(
-        relay_.wrap(CountReport([this](QueueCounts c) { show_running(c.total()); })));
+        relay_.wrap(CountReport([this](const QueueCounts& c) { show_running(c); })));
 }
 
-void ActionBar::show_running(std::size_t commands) {
-    running_ = commands;
-    running_note_->setText(QString::fromStdString(running_text(commands, model_.lang())));
-    running_note_->setVisible(commands > 0);
-    activity_->set_active(commands > 0);
+std::string ActionBar::running_note_text() const {
+    // A command past its deadline still holds everything after it: the note
+    // says which, and for how long, instead of a bare count.
+    if (running_.overdue)
+        return overdue_text(running_.overdue->action, running_.overdue->running_for, model_.lang());
+    return running_text(running_.total(), model_.lang());
+}
+
+void ActionBar::show_running(const QueueCounts& counts) {
+    running_ = counts;
+    running_note_->setText(QString::fromStdString(running_note_text()));
+    running_note_->setVisible(counts.total() > 0);
+    activity_->set_active(counts.total() > 0);
 }
 
 void ActionBar::paintEvent(QPaintEvent*) {
@@ -96,7 +104,7 @@ void ActionBar::update_button_states() {
     apply_btn_->set_background(pending > 0 ? ACCENT : DISABLED_BUTTON);
     undo_btn_->setEnabled(applied);
     undo_btn_->set_background(applied ? PINK : DISABLED_BUTTON);
-    running_note_->setText(QString::fromStdString(running_text(running_, model_.lang())));
+    running_note_->setText(QString::fromStdString(running_note_text()));
 }
 
 void ActionBar::apply_changes() {
