@@ -16,6 +16,7 @@ export WINEPREFIX=$prefix
 z="$prefix/dosdevices/z:"
 target=$(readlink "$z" || true)
 work="$prefix/drive_c/kro-without-z"
+# shellcheck disable=SC2317 # called by the EXIT trap
 restore() {
   rm -rf "$work"
   if [ -n "$target" ]; then ln -sfn "$target" "$z"; fi
