@@ -14,10 +14,28 @@ std::string command_for(const TweakAction& action, bool e) {
 }
 
 std::string_view via_text(Via via) {
-    return via == Via::launch_hidden ? "started hidden at once, then watched in the background; "
-                                       "its exit status is checked"
-                                     : "run hidden in the background; its exit status is checked";
+    switch (via) {
+        case Via::launch_hidden:
+            return "started hidden at once, then watched in the background; its exit status is "
+                   "checked";
+        case Via::in_process:
+            return "done by the program itself on a worker, no command line; it succeeds when it "
+                   "ran";
+        case Via::reg_command:
+        case Via::cmd:
+            break;
+    }
+    return "run hidden in the background; its exit status is checked";
 }
+
+constexpr std::string_view CLEANUP_WALK =
+    " The folder is opened by handle and its final path checked first: it must lie inside the "
+    "folder it belongs in (the account's own profile; for Prefetch, the Windows directory), must "
+    "not be a drive root and must not be a link (a junction or "
+    "symbolic link); otherwise the card fails with the reason and nothing is deleted. The walk "
+    "never follows a link: a junction inside the folder is removed as a link, and what it points "
+    "at is never entered. Files in use or denied are left and counted, and are no failure; the "
+    "card reports how many files and bytes it removed and how many it left.";
 
 // What the command lines alone do not say: why a card starts nothing, how
 // a command decides its own exit status.
@@ -57,7 +75,24 @@ constexpr std::array NOTES = {
     Note{"reset_network",
          "The three commands run one after another whatever each ended with: a release that "
          "failed on one adapter still leaves the others released, so the renew must run. The "
-         "renew's exit status is the card's."},
+         "renew's exit status is the card's. It runs alone and last, after the repairs, since it "
+         "drops the connection that the settings and the Windows Update repair may need."},
+    Note{
+        "clean_temp_files",
+        "The folder is the account's known Temp folder, `<LocalAppData>\\Temp`, where "
+        "`<LocalAppData>` is what Windows names through `SHGetKnownFolderPath` "
+        "(`FOLDERID_LocalAppData`), never `%TEMP%`: an elevated program takes its environment from "
+        "`HKCU\\Environment`, which any program of the user may change. Everything in the "
+        "folder is removed, subfolders included; the folder itself stays."},
+    Note{"clean_prefetch",
+         "The folder is `Prefetch` in the Windows directory as `GetSystemWindowsDirectoryW` names "
+         "it, and must lie inside that directory rather than the profile. Everything in it is "
+         "removed."},
+    Note{
+        "clean_thumbnail_cache",
+        "The folder is `<LocalAppData>\\Microsoft\\Windows\\Explorer` of the known folder "
+        "(see Clean Temp Files); only its `thumbcache_*.db` files are removed, and no subfolder is "
+        "entered. Those Explorer holds open are left."},
     Note{"disable_nagle",
          "Both values are set on every network interface's key; the first that cannot be set fails "
          "the card. Undo deletes them wherever they are; where one is absent there is nothing to "
@@ -70,7 +105,9 @@ constexpr std::array NOTES = {
          "An empty bin is no failure: whatever `Clear-RecycleBin` reports is ignored, and the card "
          "fails only if anything is still in the bin afterwards."},
     Note{"check_disk",
-         "The system drive is marked dirty, so Windows checks and repairs it at the next start. "
+         "The drive is the one holding the Windows directory (`GetSystemWindowsDirectoryW`), `C:` "
+         "on almost every machine; it is marked dirty, so Windows checks and repairs it at the "
+         "next start. "
          "Nothing asks a question (whose answer would depend on the system's language) and no "
          "volume is forced to dismount; the exit status says whether the mark was set."},
     Note{"run_sfc_scan",
@@ -81,8 +118,10 @@ constexpr std::array NOTES = {
          "It runs first and alone: every other command of the same Apply waits until it has "
          "ended. Windows makes no second restore point within 24 hours and only warns; "
          "`-WarningAction Stop` turns that warning into a failure, so a card that made no point "
-         "is listed as failed. If the command fails or cannot even be started, that is told at "
-         "once, and Apply goes on with the other cards."},
+         "is listed as failed. If the command fails or cannot even be started, nothing more of "
+         "that Apply starts until the question whether to apply the changes anyway has been "
+         "answered: yes goes on, no leaves the rest of that Apply unapplied. The program never "
+         "changes how often Windows allows a point, nor System Protection."},
 };
 
 std::string_view note_for(std::string_view action) {
@@ -101,7 +140,9 @@ std::string_view phase_text(Phase phase) {
         case Phase::cleanup:
             return "runs with the cleanup, after the settings";
         case Phase::repair:
-            return "runs with the repairs, last and one at a time";
+            return "runs with the repairs, one at a time in their fixed order";
+        case Phase::network:
+            return "runs alone and last, after the repairs";
     }
     return "runs with the settings";
 }
@@ -116,6 +157,8 @@ std::string_view kind_text(ActionKind kind) {
             return "one-shot command";
         case ActionKind::direct:
             return "direct launch";
+        case ActionKind::in_process:
+            return "in-process step";
         case ActionKind::none:
             break;
     }
@@ -173,13 +216,18 @@ std::string tweak_reference_markdown() {
         << "need administrator rights; without them they fail and the program says so: every\n"
         << "command is watched until it ends, and a card whose command could not start or ended\n"
         << "with a non-zero exit status is listed as failed.\n\n"
-        << "The commands of one Apply or Undo run in four phases, each after the one before it\n"
+        << "The commands of one Apply or Undo run in five phases, each after the one before it\n"
         << "has ended: the restore point alone; then the settings (registry, power, services,\n"
-        << "network) together; then the cleanup together; then the repairs one at a time. Within\n"
-        << "a phase they start in the order the cards were chosen (Apply) or applied (Undo), and\n"
-        << "a card chosen twice starts its command once. One Apply or Undo runs after another, in\n"
-        << "the order they were confirmed. A command still running after 2 hours (a repair) or\n"
-        << "10 minutes (any other) is listed as timed out and left to finish on its own.\n";
+        << "network) together; then the cleanup together; then the repairs one at a time, always\n"
+        << "in this order whatever order they were chosen in: Windows Update repair, DISM, SFC,\n"
+        << "disk check; then the network reset alone, last. In the settings and the cleanup they\n"
+        << "start in the order the cards were chosen (Apply) or applied (Undo), and a card chosen\n"
+        << "twice starts its command once. One Apply or Undo runs after another, in the order\n"
+        << "they were confirmed. A command still running after 2 hours (a repair) or 10 minutes\n"
+        << "(any other) is shown as still running, with how long (\"DISM has been running for\n"
+        << "2 h\"), and nothing after it starts until its process has really ended.\n"
+        << "The cleanups marked as in-process steps run no command line: the program empties the\n"
+        << "folders that Windows names itself.\n";
     for (const PageRecord& page : pages()) {
         if (page.items.empty()) continue;
         out << "\n## " << page.title.tr;
@@ -196,6 +244,7 @@ std::string tweak_reference_markdown() {
             out << ".\n\n";
             describe(out, "On apply", a, true);
             describe(out, "On undo", a, false);
+            if (a.kind == ActionKind::in_process) out << "\n" << CLEANUP_WALK.substr(1) << "\n";
             if (const std::string_view note = note_for(a.name); !note.empty()) {
                 out << "\n" << note << "\n";
             }

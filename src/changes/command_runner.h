@@ -1,9 +1,27 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace kro {
+
+// What an in-process cleanup step removed and left.
+struct StepCounts {
+    std::uint64_t files_removed = 0;
+    std::uint64_t bytes_removed = 0;
+    std::uint64_t files_left = 0;  // in use or denied: left, and no failure
+    friend bool operator==(const StepCounts&, const StepCounts&) = default;
+};
+
+// What an in-process step reports: whether it ran, why not in plain words,
+// and its counts.
+struct StepReport {
+    bool ran = false;
+    std::string reason{};
+    StepCounts counts{};
+};
+using InProcessWork = std::function<StepReport()>;
 
 // What became of one started command.
 struct Outcome {
@@ -11,11 +29,19 @@ struct Outcome {
     int exit_status = 0;
     // Still running when its time was up; nobody waits for it any more.
     bool timed_out = false;
+    // An in-process step's plain reason for not running (empty otherwise).
+    std::string reason{};
+    StepCounts counts{};
 
     [[nodiscard]] bool ok() const { return started && !timed_out && exit_status == 0; }
     static Outcome not_started() { return {false, -1}; }
     static Outcome exited(int status) { return {true, status}; }
     static Outcome expired() { return {true, -1, true}; }
+    // A step that ran is a success (files left in use are none); one that
+    // refused, exit status 1 with its reason.
+    static Outcome of_step(StepReport report) {
+        return {true, report.ran ? 0 : 1, false, std::move(report.reason), report.counts};
+    }
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
@@ -46,6 +72,12 @@ class CommandRunner {
     // runs and nothing is reported.
     virtual void launch_hidden(const std::string& command, const std::string& input = {},
                                Completion done = {}) = 0;
+
+    // Runs `work`, a step of this program rather than a command line, on a
+    // detached worker and reports Outcome::of_step of what it returns (a
+    // step that throws did not run). `what` names it, as the table does. A
+    // worker that cannot be created throws to the caller.
+    virtual void run_in_process(const std::string& what, InProcessWork work, Completion done = {});
 };
 
 }  // namespace kro

@@ -83,6 +83,7 @@ struct Command {
     bool flag;
     std::vector<std::size_t> entries;  // indices into the operation's entries
     Status status = Status::waiting;
+    std::chrono::milliseconds overdue_for{0};  // past its deadline by then; 0: not overdue
 };
 
 struct Operation {
@@ -95,6 +96,7 @@ struct Operation {
     std::size_t running = 0;
     bool first_step_due = false;  // a first step that has not been started
     bool first_step_running = false;
+    bool held = false;  // a failed guard waits for answer_guard()
     std::vector<std::pair<std::size_t, FailedChange>> failures;
 };
 
@@ -120,14 +122,13 @@ std::vector<Command> commands_of(const std::vector<ChangeEntry>& entries, bool r
             commands.push_back(Command{e.func, flag, {i}});
         }
     }
+    // A phase run one at a time keeps the table's order: the repairs mend
+    // what the next one needs, whatever order they were chosen in.
     std::stable_sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) {
-        return a.action->phase < b.action->phase;
+        if (a.action->phase != b.action->phase) return a.action->phase < b.action->phase;
+        return !concurrent(a.action->phase) && std::less<>()(a.action, b.action);
     });
     return commands;
-}
-
-bool concurrent(Phase phase) {
-    return phase == Phase::settings || phase == Phase::cleanup;
 }
 
 }  // namespace
@@ -167,7 +168,11 @@ struct ExecutionQueue::State : std::enable_shared_from_this<State> {
         QueueCounts c;
         for (const Operation& op : operations) {
             for (const Command& cmd : op.commands) {
-                if (cmd.status == Status::running) ++c.running;
+                if (cmd.status == Status::running) {
+                    ++c.running;
+                    if (!c.overdue && cmd.overdue_for.count() > 0)
+                        c.overdue = OverdueCommand{cmd.action->name, cmd.overdue_for};
+                }
                 if (cmd.status == Status::waiting) ++c.waiting;
             }
         }
@@ -197,7 +202,7 @@ struct ExecutionQueue::State : std::enable_shared_from_this<State> {
                 });
                 break;
             }
-            if (op.first_step_running || op.running > 0) break;
+            if (op.first_step_running || op.running > 0 || op.held) break;
             if (op.next < op.commands.size()) {
                 const Phase phase = op.commands[op.next].action->phase;
                 do {
@@ -237,7 +242,7 @@ struct ExecutionQueue::State : std::enable_shared_from_this<State> {
         Operation* op = find(id);
         if (op == nullptr) return;
         Command& cmd = op->commands[index];
-        if (cmd.status != Status::running) return;  // timed out before, or the other way round
+        if (cmd.status != Status::running) return;
         cmd.status = Status::ended;
         --op->running;
         if (!outcome.ok()) {
@@ -250,6 +255,17 @@ struct ExecutionQueue::State : std::enable_shared_from_this<State> {
                     });
                 }
             }
+        }
+        // Asked, a failed guard holds whatever of its operation still waits.
+        if (!outcome.ok() && cmd.action->phase == Phase::guard && op->hooks.guard_failed &&
+            !stopped && op->next < op->commands.size()) {
+            op->held = true;
+            GuardFailure failure;
+            for (const std::size_t e : cmd.entries) failure.entries.push_back(op->entries[e]);
+            failure.outcome = outcome;
+            post([tell = op->hooks.guard_failed, failure = std::move(failure)]() mutable {
+                tell(std::move(failure));
+            });
         }
         // A stopped queue keeps the operation only to count what still runs.
         if (stopped && op->running == 0)
@@ -279,17 +295,47 @@ struct ExecutionQueue::State : std::enable_shared_from_this<State> {
         drained.notify_all();
     }
 
+    // Marks the command overdue by `by` when it still runs, and asks to be
+    // told again a reminder later.
+    void watch(std::uint64_t id, std::size_t index, std::chrono::milliseconds after) {
+        const std::weak_ptr<State> weak = weak_from_this();
+        try {
+            deadlines->after(after, [weak, id, index, by = after] {
+                if (const auto self = weak.lock()) self->on_overdue(id, index, by);
+            });
+        } catch (...) {
+            // Without a watchdog the command is still waited for; it only
+            // is never shown overdue.
+        }
+    }
+
+    void on_overdue(std::uint64_t id, std::size_t index, std::chrono::milliseconds since_start) {
+        Lock lock(mutex);
+        Operation* op = find(id);
+        if (op != nullptr && op->commands[index].status == Status::running) {
+            op->commands[index].overdue_for = since_start;
+            tell_counts();
+            post([self = shared_from_this(), id, index, since_start] {
+                const std::weak_ptr<State> weak = self;
+                try {
+                    self->deadlines->after(OVERDUE_REMINDER, [weak, id, index, since_start] {
+                        if (const auto again = weak.lock())
+                            again->on_overdue(id, index, since_start + OVERDUE_REMINDER);
+                    });
+                } catch (...) {
+                    // The running time is then shown as it was last told.
+                }
+            });
+        }
+        drain(lock);
+    }
+
     void launch(std::uint64_t id, std::size_t index, const TweakAction& action, bool flag) {
         const std::weak_ptr<State> weak = weak_from_this();
         const auto report = [weak, id, index](Outcome outcome) {
             if (const auto self = weak.lock()) self->on_ended(id, index, outcome);
         };
-        try {
-            deadlines->after(timeout_of(action.phase), [report] { report(Outcome::expired()); });
-        } catch (...) {
-            // Without a watchdog the command is still waited for; it only
-            // cannot time out.
-        }
+        watch(id, index, timeout_of(action.phase));
         try {
             run_action(action, flag, *runner, report);
         } catch (...) {
@@ -409,6 +455,36 @@ std::vector<DroppedChange> ExecutionQueue::stop() {
 bool ExecutionQueue::stopped() const {
     const std::lock_guard lock(state_->mutex);
     return state_->stopped;
+}
+
+std::vector<DroppedChange> ExecutionQueue::answer_guard(GuardAnswer answer) {
+    State::Lock lock(state_->mutex);
+    std::vector<DroppedChange> dropped;
+    const auto held = std::find_if(state_->operations.begin(), state_->operations.end(),
+                                   [](const Operation& op) { return op.held; });
+    if (held == state_->operations.end()) return dropped;
+    Operation& op = *held;
+    op.held = false;
+    if (answer == GuardAnswer::drop_rest) {
+        std::vector<std::size_t> never_started;
+        for (Command& cmd : op.commands) {
+            if (cmd.status != Status::waiting) continue;
+            cmd.status = Status::ended;
+            never_started.insert(never_started.end(), cmd.entries.begin(), cmd.entries.end());
+        }
+        op.next = op.commands.size();
+        std::sort(never_started.begin(), never_started.end());
+        for (const std::size_t e : never_started) dropped.push_back({op.entries[e], op.revert});
+    }
+    state_->pump();
+    state_->drain(lock);
+    return dropped;
+}
+
+bool ExecutionQueue::guard_question_open() const {
+    const std::lock_guard lock(state_->mutex);
+    return std::any_of(state_->operations.begin(), state_->operations.end(),
+                       [](const Operation& op) { return op.held; });
 }
 
 }  // namespace kro

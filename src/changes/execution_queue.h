@@ -16,8 +16,15 @@
 //   settings together, then the cleanup together, then the repairs one after
 //   another. Within a phase, commands start in the order of their first entry.
 // - A command that has not ended after REPAIR_TIMEOUT (repairs) or
-//   COMMAND_TIMEOUT (the others) is reported as timed out and the queue moves
-//   on; its process is left running.
+//   COMMAND_TIMEOUT (the others) is overdue: the counts name it and how long
+//   it has run (updated every OVERDUE_REMINDER), and it still holds the gate.
+//   Nothing of a later phase or a later operation starts until its process
+//   really ends, however long that takes; only the commands of its own
+//   phase that were started with it go on. Its outcome is the one it ends
+//   with.
+// - A guard (the restore point) that fails holds its operation when the
+//   operation asks (OperationHooks::guard_failed): nothing more of it starts
+//   until answer_guard() says whether to go on or to drop the rest.
 // - An operation may carry a first step, run on a thread of its own before
 //   any command of the operation starts (the journal is written there). Its
 //   failure is reported and the operation goes on.
@@ -35,7 +42,9 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "changes/change_entry.h"
@@ -45,6 +54,8 @@ namespace kro {
 
 inline constexpr std::chrono::milliseconds COMMAND_TIMEOUT = std::chrono::minutes(10);
 inline constexpr std::chrono::milliseconds REPAIR_TIMEOUT = std::chrono::hours(2);
+// How often an overdue command's running time is told again.
+inline constexpr std::chrono::milliseconds OVERDUE_REMINDER = std::chrono::minutes(10);
 
 // Where the queue's deadlines come from. The program uses the steady clock's
 // (system_deadlines); tests inject one whose time they move themselves.
@@ -61,11 +72,21 @@ class Deadlines {
 // made on first use, that never keeps the program alive.
 [[nodiscard]] Deadlines& system_deadlines();
 
-// Commands not yet ended: started and still running, or waiting their turn.
-// A command that timed out counts no longer.
+// A command still running past its deadline: which action, and for how long
+// (to the last reminder).
+struct OverdueCommand {
+    std::string_view action;  // the tweak table's name, e.g. "run_dism_repair"
+    std::chrono::milliseconds running_for{0};
+    friend bool operator==(const OverdueCommand&, const OverdueCommand&) = default;
+};
+
+// Commands not yet ended: started and still running (overdue ones too), or
+// waiting their turn.
 struct QueueCounts {
     std::size_t running = 0;
     std::size_t waiting = 0;
+    // The first running command past its deadline, if any.
+    std::optional<OverdueCommand> overdue{};
     [[nodiscard]] std::size_t total() const { return running + waiting; }
     friend bool operator==(const QueueCounts&, const QueueCounts&) = default;
 };
@@ -77,6 +98,13 @@ struct DroppedChange {
     ChangeEntry entry;
     bool revert = false;
     friend bool operator==(const DroppedChange&, const DroppedChange&) = default;
+};
+
+// A guard that failed: its entries, and the outcome, whose reason says why
+// when the guard could tell (empty otherwise).
+struct GuardFailure {
+    std::vector<ChangeEntry> entries;
+    Outcome outcome;
 };
 
 // What one queued operation brings along. Every member is optional.
@@ -93,6 +121,16 @@ struct OperationHooks {
     // failed changes, in the operation's order. Not called for an operation
     // that stop() cut short.
     OperationReport report{};
+    // When set, a guard that fails (or cannot start) while more of the
+    // operation waits holds the operation: nothing more of it starts until
+    // answer_guard(). Unset, the operation goes on at once.
+    std::function<void(GuardFailure)> guard_failed{};
+};
+
+// The answer to a failed guard.
+enum class GuardAnswer {
+    go_on,     // start the rest of the operation all the same
+    drop_rest  // start nothing more of it: its waiting changes are not applied
 };
 
 class ExecutionQueue {
@@ -122,6 +160,15 @@ class ExecutionQueue {
     // operation whose first step had not ended yet loses all of them).
     std::vector<DroppedChange> stop();
     [[nodiscard]] bool stopped() const;
+
+    // Answers the question of a held operation (see guard_failed). With
+    // drop_rest, returns the changes that will not start, in the
+    // operation's order, like stop(); the operation then ends and reports as
+    // usual, and later operations go on. Empty, and nothing happens, when no
+    // operation is held.
+    std::vector<DroppedChange> answer_guard(GuardAnswer answer);
+    // Whether an operation waits for that answer.
+    [[nodiscard]] bool guard_question_open() const;
 
     struct State;
 

@@ -1,5 +1,7 @@
 #include "changes/run_action.h"
 
+#include "changes/cleanup_steps.h"
+
 namespace kro {
 
 void run_action(const TweakAction& action, bool e, CommandRunner& runner, const Completion& done) {
@@ -25,6 +27,9 @@ void run_action(const TweakAction& action, bool e, CommandRunner& runner, const 
                 if (!action.tolerate_start_failure) throw;
                 report(Outcome::not_started());
             }
+            return;
+        case Via::in_process:
+            runner.run_in_process(call->command, cleanup_work(action.step), done);
             return;
     }
 }

@@ -1,5 +1,7 @@
 #include "changes/tweak_action.h"
 
+#include "platform/known_folders.h"
+
 namespace kro {
 namespace {
 
@@ -44,8 +46,15 @@ std::optional<Invocation> invocation(const TweakAction& a, bool e) {
             return Invocation{Via::cmd, std::string(a.command)};
         case ActionKind::direct:
             if (!e) return std::nullopt;
+            if (a.argument == Argument::system_drive) {
+                return Invocation{Via::launch_hidden, join({a.command, platform::system_drive()}),
+                                  true, std::string(a.input)};
+            }
             return Invocation{Via::launch_hidden, std::string(a.command), true,
                               std::string(a.input)};
+        case ActionKind::in_process:
+            if (!e) return std::nullopt;
+            return Invocation{Via::in_process, std::string(a.command)};
         case ActionKind::none:
             break;
     }
@@ -62,6 +71,8 @@ std::string_view kind_name(ActionKind kind) {
             return "one-shot";
         case ActionKind::direct:
             return "direct";
+        case ActionKind::in_process:
+            return "in-process";
         case ActionKind::none:
             break;
     }
@@ -78,6 +89,8 @@ std::string_view phase_name(Phase phase) {
             return "cleanup";
         case Phase::repair:
             return "repair";
+        case Phase::network:
+            return "network";
     }
     return "settings";
 }

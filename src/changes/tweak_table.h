@@ -54,6 +54,13 @@ constexpr TweakAction direct(std::string_view name, std::string_view command,
             .tolerate_start_failure = tolerate_start_failure,
             .input = input};
 }
+constexpr TweakAction in_process(std::string_view name, InProcessStep step, std::string_view what) {
+    return {.name = name, .kind = ActionKind::in_process, .command = what, .step = step};
+}
+constexpr TweakAction on_system_drive(TweakAction action) {
+    action.argument = Argument::system_drive;
+    return action;
+}
 constexpr TweakAction no_command(std::string_view name) {
     return {.name = name};
 }
@@ -192,14 +199,19 @@ inline constexpr std::array
             detail::in_phase(Phase::cleanup, detail::one_shot("clear_cache", "ipconfig /flushdns")),
             // Renew runs whatever release did (it may have released some adapters
             // and failed on others); renew's status is the line's.
-            detail::one_shot("reset_network",
-                             "ipconfig /flushdns & ipconfig /release & ipconfig /renew"),
+            // Alone and last, after the repairs: it drops the connection, which
+            // neither the settings beside it nor the update repair may lose.
+            detail::in_phase(
+                Phase::network,
+                detail::one_shot("reset_network",
+                                 "ipconfig /flushdns & ipconfig /release & ipconfig /renew")),
             detail::in_phase(Phase::cleanup,
                              detail::one_shot("repair_windows_store", "wsreset.exe")),
-            // The path is quoted: a profile folder with a blank must not split the
-            // argument of a recursive delete.
+            // The folders are the system's, never the environment's, and the
+            // program empties them itself: see platform/known_folders.h.
             detail::in_phase(Phase::cleanup,
-                             detail::one_shot("clean_temp_files", R"(del /q /f /s "%TEMP%\*")")),
+                             detail::in_process("clean_temp_files", InProcessStep::temp_files,
+                                                R"(empty <LocalAppData>\Temp)")),
             // An empty bin is no failure: what Clear-RecycleBin says is ignored, and
             // the status is whether anything is left in the bin (shell folder 10).
             detail::in_phase(
@@ -207,9 +219,9 @@ inline constexpr std::array
                 detail::one_shot(
                     "clean_recycle_bin",
                     R"(powershell -command "Clear-RecycleBin -Force -ErrorAction SilentlyContinue; if ((New-Object -ComObject Shell.Application).Namespace(10).Items().Count) { exit 1 }")")),
-            detail::in_phase(
-                Phase::cleanup,
-                detail::one_shot("clean_prefetch", R"(del /q /f /s C:\Windows\Prefetch\*)")),
+            detail::in_phase(Phase::cleanup,
+                             detail::in_process("clean_prefetch", InProcessStep::prefetch,
+                                                R"(empty <Windows>\Prefetch)")),
             detail::in_phase(Phase::cleanup,
                              detail::one_shot("clean_dns_cache", "ipconfig /flushdns")),
             detail::in_phase(Phase::cleanup,
@@ -217,9 +229,9 @@ inline constexpr std::array
                                               "wevtutil cl System && wevtutil cl Application")),
             detail::in_phase(
                 Phase::cleanup,
-                detail::one_shot(
-                    "clean_thumbnail_cache",
-                    R"(del /f /s /q /a "%LocalAppData%\Microsoft\Windows\Explorer\thumbcache_*.db")")),
+                detail::in_process(
+                    "clean_thumbnail_cache", InProcessStep::thumbnail_cache,
+                    R"(remove <LocalAppData>\Microsoft\Windows\Explorer\thumbcache_*.db)")),
             detail::one_shot("optimize_tcp", "netsh int tcp set global autotuninglevel=normal"),
             detail::one_shot("reset_winsock", "netsh winsock reset"),
             // Moves the update cache aside (replacing the copy an earlier run left)
@@ -238,13 +250,20 @@ inline constexpr std::array
                     "create_restore_point",
                     R"(powershell -ExecutionPolicy Bypass -Command "Checkpoint-Computer -Description 'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS' -WarningAction Stop")",
                     true)),
-            detail::in_phase(Phase::repair, detail::direct("run_sfc_scan", "sfc /scannow")),
+            // The repairs run in the order of their rows, whatever order they
+            // were chosen in: the update cache first (its row above), since DISM
+            // draws its sources from Windows Update; SFC then repairs from the
+            // store DISM has mended; the disk check is only marked for the next
+            // start.
             detail::in_phase(
                 Phase::repair,
                 detail::direct("run_dism_repair", "DISM /Online /Cleanup-Image /RestoreHealth")),
-            // Marks the system drive dirty, so that Windows checks and repairs it
-            // at the next start: no question in any language, no dismount.
-            detail::in_phase(Phase::repair, detail::direct("check_disk", "fsutil dirty set C:")),
+            detail::in_phase(Phase::repair, detail::direct("run_sfc_scan", "sfc /scannow")),
+            // Marks the drive of the Windows directory dirty, so that Windows
+            // checks and repairs it at the next start: no question in any
+            // language, no dismount.
+            detail::in_phase(Phase::repair, detail::on_system_drive(
+                                                detail::direct("check_disk", "fsutil dirty set"))),
 
             // Selectable like the others, but it starts nothing: Ethernet's default
             // of 1500 bytes is already the largest size that works without jumbo

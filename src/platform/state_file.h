@@ -12,9 +12,10 @@
 // read and written so that a crash never leaves a half-written file behind.
 namespace kro::platform {
 
-// The per-user folder for the program's state: %LOCALAPPDATA%\KRO Optimizer
-// on Windows, $XDG_STATE_HOME/kro-optimizer (~/.local/state/kro-optimizer
-// when unset) elsewhere. Nothing when the environment names no home.
+// The per-user folder for the program's state: <LocalAppData>\KRO Optimizer
+// on Windows (the known folder, never the environment's);
+// $XDG_STATE_HOME/kro-optimizer (~/.local/state/kro-optimizer when unset)
+// elsewhere. Nothing when no folder is named.
 [[nodiscard]] std::optional<std::filesystem::path> user_state_folder();
 
 // Creates `folder` and its parents where missing.

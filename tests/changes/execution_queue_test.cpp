@@ -121,35 +121,69 @@ TEST_F(ExecutionQueueTest, OneCommandPerActionAndItsFailureListsEveryEntry) {
     EXPECT_EQ(told.size(), 4u);
 }
 
-TEST_F(ExecutionQueueTest, ACommandThatNeverEndsTimesOutAndTheQueueMovesOn) {
+// Past its deadline a command is shown as overdue and still holds the gate:
+// nothing of a later phase or operation starts until its process ends.
+TEST_F(ExecutionQueueTest, ACommandPastItsDeadlineHoldsEverythingAfterItUntilItEnds) {
+    using std::chrono::milliseconds;
     struct Case {
-        const char* action;
-        std::chrono::milliseconds limit;
+        const char* first;
+        const char* next;  // of a later phase
+        milliseconds limit;
     };
-    for (const Case c :
-         {Case{"disable_location", COMMAND_TIMEOUT}, Case{"clean_temp_files", COMMAND_TIMEOUT},
-          Case{"run_dism_repair", REPAIR_TIMEOUT}}) {
+    for (const Case c : {Case{"create_restore_point", "disable_location", COMMAND_TIMEOUT},
+                         Case{"disable_location", "clean_temp_files", COMMAND_TIMEOUT},
+                         Case{"run_dism_repair", "run_sfc_scan", REPAIR_TIMEOUT},
+                         Case{"fix_windows_update", "run_dism_repair", REPAIR_TIMEOUT},
+                         Case{"check_disk", "reset_network", REPAIR_TIMEOUT}}) {
         RecordingRunner never_ends;
         never_ends.hold = true;
         ManualDeadlines clock;
         ExecutionQueue q{never_ends, clock};
         std::optional<std::vector<FailedChange>> report;
-        q.enqueue({entry(c.action)}, false,
+        q.enqueue({entry(c.next), entry(c.first)}, false,
                   {.report = [&](std::vector<FailedChange> f) { report = std::move(f); }});
         q.enqueue({entry("disable_cortana")}, false);
-        clock.advance(c.limit - std::chrono::milliseconds(1));
-        EXPECT_FALSE(report) << c.action;
-        EXPECT_EQ(never_ends.calls.size(), 1u) << c.action;
-        clock.advance(std::chrono::milliseconds(1));
-        ASSERT_TRUE(report) << c.action;
-        ASSERT_EQ(report->size(), 1u) << c.action;
-        EXPECT_EQ((*report)[0].outcome, Outcome::expired()) << c.action;
-        EXPECT_EQ(never_ends.commands().back(), on_cmd("disable_cortana")) << c.action;
-        // Its end, when it comes at last, changes nothing.
+        ASSERT_EQ(never_ends.commands(), std::vector{on_cmd(c.first)}) << c.first;
+        clock.advance(c.limit - milliseconds(1));
+        EXPECT_EQ(q.counts(), (QueueCounts{1, 2})) << c.first;
+        clock.advance(milliseconds(1));
+        EXPECT_EQ(q.counts(), (QueueCounts{1, 2, OverdueCommand{c.first, c.limit}})) << c.first;
+        // Hours later it still runs, and still nothing else starts.
+        for (int i = 0; i < 12; ++i) clock.advance(OVERDUE_REMINDER);
+        EXPECT_EQ(q.counts(),
+                  (QueueCounts{1, 2, OverdueCommand{c.first, c.limit + OVERDUE_REMINDER * 12}}))
+            << c.first;
+        EXPECT_EQ(never_ends.calls.size(), 1u) << c.first;
+        EXPECT_FALSE(report) << c.first;
+        // Its process ends at last, well: the next starts, and nothing failed.
         never_ends.release(0);
-        EXPECT_EQ(report->size(), 1u) << c.action;
-        EXPECT_EQ(q.counts(), (QueueCounts{1, 0})) << c.action;
+        EXPECT_EQ(never_ends.commands(), (std::vector{on_cmd(c.first), on_cmd(c.next)})) << c.first;
+        EXPECT_EQ(q.counts(), (QueueCounts{1, 1})) << c.first;
+        never_ends.release(0);
+        ASSERT_TRUE(report) << c.first;
+        EXPECT_TRUE(report->empty()) << c.first;
+        EXPECT_EQ(never_ends.commands().back(), on_cmd("disable_cortana")) << c.first;
     }
+}
+
+// The commands started together with an overdue one are not held by it.
+TEST_F(ExecutionQueueTest, AnOverdueCommandLetsItsOwnPhaseEndButNoLaterOne) {
+    std::vector<std::string> failed;
+    runner.exit_status = [](const std::string& cmd) {
+        return cmd == on_cmd("disable_location") ? 4 : 0;
+    };
+    queue.enqueue({entry("disable_location"), entry("disable_cortana"), entry("clear_cache")},
+                  false, {.each_failure = [&](FailedChange f) { failed.push_back(f.entry.desc); }});
+    deadlines.advance(COMMAND_TIMEOUT);
+    runner.release(1);  // disable_cortana ends
+    EXPECT_EQ(queue.counts(),
+              (QueueCounts{1, 1, OverdueCommand{"disable_location", COMMAND_TIMEOUT}}));
+    EXPECT_EQ(runner.calls.size(), 2u);
+    // The overdue command's own end decides its outcome.
+    runner.release(0);
+    EXPECT_EQ(failed, std::vector<std::string>{"disable_location"});
+    EXPECT_EQ(runner.commands().back(), on_cmd("clear_cache"));
+    EXPECT_EQ(queue.counts(), (QueueCounts{1, 0}));
 }
 
 TEST_F(ExecutionQueueTest, ACommandThatCannotStartFailsItsEntriesAlone) {
@@ -248,6 +282,106 @@ TEST_F(ExecutionQueueTest, StopWhileTheFirstStepRunsDropsTheWholeOperation) {
     EXPECT_EQ(queue.stop().size(), 2u);
     gate.set_value();
     EXPECT_TRUE(runner.calls.empty());
+}
+
+// The repairs mend what the next one needs: the update cache, then DISM's
+// store, then SFC from that store, then the disk mark; the network reset,
+// which drops the connection, comes after all of them.
+TEST_F(ExecutionQueueTest, RepairsRunInTheirFixedOrderAndTheNetworkResetLast) {
+    queue.enqueue(
+        {entry("reset_network"), entry("check_disk"), entry("run_sfc_scan"),
+         entry("run_dism_repair"), entry("disable_location"), entry("fix_windows_update")},
+        false);
+    const std::vector<std::string> expected = {
+        on_cmd("disable_location"), on_cmd("fix_windows_update"), on_cmd("run_dism_repair"),
+        on_cmd("run_sfc_scan"),     on_cmd("check_disk"),         on_cmd("reset_network")};
+    for (std::size_t step = 1; step <= expected.size(); ++step) {
+        ASSERT_EQ(runner.calls.size(), step);
+        EXPECT_EQ(queue.counts().running, 1u) << expected[step - 1];
+        end_running();
+    }
+    EXPECT_EQ(runner.commands(), expected);
+}
+
+// Asked, a failed guard holds its operation until the question is answered;
+// "drop" hands back the rest, which never starts, and the queue goes on.
+TEST_F(ExecutionQueueTest, AFailedGuardHoldsTheOperationUntilAnswered) {
+    for (const bool cannot_start : {false, true}) {
+        for (const GuardAnswer answer : {GuardAnswer::go_on, GuardAnswer::drop_rest}) {
+            RecordingRunner r;
+            r.hold = true;
+            ManualDeadlines clock;
+            ExecutionQueue q{r, clock};
+            if (cannot_start) {
+                r.fail_to_start.insert(on_cmd("create_restore_point"));
+            } else {
+                r.exit_status = [](const std::string& cmd) {
+                    return cmd == on_cmd("create_restore_point") ? 1 : 0;
+                };
+            }
+            std::vector<GuardFailure> asked;
+            std::optional<std::vector<FailedChange>> report;
+            q.enqueue({entry("disable_location", "Konum"), entry("create_restore_point"),
+                       entry("clean_temp_files"), entry("disable_cortana")},
+                      false,
+                      {.report = [&](std::vector<FailedChange> f) { report = std::move(f); },
+                       .guard_failed = [&](GuardFailure f) { asked.push_back(std::move(f)); }});
+            q.enqueue({entry("disable_qos")}, true);
+            r.release_all();
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].entries, std::vector{entry("create_restore_point")});
+            EXPECT_FALSE(asked[0].outcome.ok());
+            // Held: whatever time passes, nothing more starts.
+            clock.advance(REPAIR_TIMEOUT * 3);
+            r.release_all();
+            EXPECT_EQ(r.calls.size(), cannot_start ? 0u : 1u);
+            EXPECT_TRUE(q.guard_question_open());
+            EXPECT_EQ(q.counts(), (QueueCounts{0, 4}));
+            EXPECT_FALSE(report);
+
+            const std::vector<DroppedChange> dropped = q.answer_guard(answer);
+            EXPECT_FALSE(q.guard_question_open());
+            r.release_until_idle();
+            std::vector<std::string> started = r.commands();
+            if (!cannot_start) started.erase(started.begin());
+            if (answer == GuardAnswer::go_on) {
+                EXPECT_TRUE(dropped.empty());
+                EXPECT_EQ(started,
+                          (std::vector{on_cmd("disable_location"), on_cmd("disable_cortana"),
+                                       on_cmd("clean_temp_files"), off_cmd("disable_qos")}));
+            } else {
+                EXPECT_EQ(dropped,
+                          (std::vector<DroppedChange>{{entry("disable_location", "Konum"), false},
+                                                      {entry("clean_temp_files"), false},
+                                                      {entry("disable_cortana"), false}}));
+                EXPECT_EQ(started, std::vector{off_cmd("disable_qos")})
+                    << "the next operation goes on";
+            }
+            ASSERT_TRUE(report);
+            ASSERT_EQ(report->size(), 1u);
+            EXPECT_EQ((*report)[0].entry, entry("create_restore_point"));
+            EXPECT_EQ(q.counts(), QueueCounts{});
+            EXPECT_TRUE(q.answer_guard(GuardAnswer::drop_rest).empty()) << "nothing is held";
+        }
+    }
+}
+
+// An in-process step's reason and counts reach whoever hears the failure.
+TEST_F(ExecutionQueueTest, AnInProcessStepReportsLikeACommand) {
+    runner.step_report = [](const std::string& what) {
+        if (what == on_cmd("clean_prefetch")) return StepReport{false, "a link", {}};
+        return StepReport{true, {}, {3, 4096, 1}};
+    };
+    std::vector<FailedChange> failed;
+    queue.enqueue({entry("clean_temp_files"), entry("clean_prefetch")}, false,
+                  {.each_failure = [&](FailedChange f) { failed.push_back(std::move(f)); }});
+    EXPECT_EQ(runner.calls.size(), 2u);
+    EXPECT_EQ(runner.calls[0].op, "run_in_process");
+    end_running();
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].entry, entry("clean_prefetch"));
+    EXPECT_EQ(failed[0].outcome.reason, "a link");
+    EXPECT_FALSE(failed[0].outcome.ok());
 }
 
 }  // namespace

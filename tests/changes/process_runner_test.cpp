@@ -11,6 +11,7 @@
 #include <future>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/hidden_process.h"
@@ -258,8 +259,43 @@ TEST(Phases, RunInOrderAndANonZeroExitIsAFailedChange) {
 
     std::vector<std::string> order;
     for (const std::string& line : tools.log()) order.push_back(line.substr(0, line.find(' ')));
-    EXPECT_EQ(order, (std::vector<std::string>{"powershell", "fsutil", "ipconfig", "sfc", "fsutil",
-                                               "DISM"}));
+    // The repairs in their fixed order, whatever order they were chosen in.
+    EXPECT_EQ(order, (std::vector<std::string>{"powershell", "fsutil", "ipconfig", "DISM", "sfc",
+                                               "fsutil"}));
+}
+
+// An in-process step runs on a worker of its own and reports like a command:
+// success when it ran, with its counts; a refusal or a throw is a failure.
+TEST(ProcessRunner, AnInProcessStepRunsOnAWorkerAndReportsItsCounts) {
+    ProcessRunner runner;
+    const struct {
+        InProcessWork work;
+        Outcome expected;
+    } cases[] = {
+        {[] {
+             return StepReport{true, {}, {3, 4096, 2}};
+         },
+         Outcome{true, 0, false, {}, {3, 4096, 2}}},
+        {[] {
+             return StepReport{false, "a link", {}};
+         },
+         Outcome{true, 1, false, "a link", {}}},
+        {[]() -> StepReport { throw std::runtime_error("boom"); },
+         Outcome{true, 1, false, "the step failed unexpectedly", {}}},
+    };
+    for (const auto& c : cases) {
+        std::promise<std::thread::id> ran_on;
+        Catcher<Outcome> done;
+        runner.run_in_process(
+            "step",
+            [&ran_on, work = c.work] {
+                ran_on.set_value(std::this_thread::get_id());
+                return work();
+            },
+            done.callback());
+        EXPECT_NE(ran_on.get_future().get(), std::this_thread::get_id());
+        EXPECT_EQ(done.wait(), c.expected);
+    }
 }
 
 // A listener that throws must not take the worker (and with it the program)

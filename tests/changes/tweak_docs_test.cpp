@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +26,18 @@ TEST(TweakDocs, ListingHasOneTabSeparatedLinePerAction) {
               std::string::npos);
     EXPECT_NE(tweak_table_listing().find("check_disk\tdirect\trepair\tfsutil dirty set C:\t\n"),
               std::string::npos);
+}
+
+// No line takes a folder from the environment or names the Windows folder's
+// usual place: the system names them when the program runs.
+TEST(TweakDocs, NoLineTakesAFolderFromTheEnvironment) {
+    std::string listing = tweak_table_listing();
+    std::transform(listing.begin(), listing.end(), listing.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* path : {"%temp%", "%tmp%", "%localappdata%", "%userprofile%", "c:\\windows"})
+        EXPECT_EQ(listing.find(path), std::string::npos) << path;
+    EXPECT_NE(listing.find("clean_temp_files\tin-process\tcleanup\t"), std::string::npos);
+    EXPECT_NE(listing.find("reset_network\tone-shot\tnetwork\t"), std::string::npos);
 }
 
 // A note under a name the table no longer has would silently vanish.

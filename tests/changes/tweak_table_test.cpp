@@ -96,16 +96,16 @@ const Expected EXPECTED[] = {
     {"reset_network", "one-shot", "run_cmd",
      "ipconfig /flushdns & ipconfig /release & ipconfig /renew", ""},
     {"repair_windows_store", "one-shot", "run_cmd", "wsreset.exe", ""},
-    {"clean_temp_files", "one-shot", "run_cmd", R"(del /q /f /s "%TEMP%\*")", ""},
+    {"clean_temp_files", "in-process", "run_in_process", R"(empty <LocalAppData>\Temp)", ""},
     {"clean_recycle_bin", "one-shot", "run_cmd",
      R"(powershell -command "Clear-RecycleBin -Force -ErrorAction SilentlyContinue; if ((New-Object -ComObject Shell.Application).Namespace(10).Items().Count) { exit 1 }")",
      ""},
-    {"clean_prefetch", "one-shot", "run_cmd", R"(del /q /f /s C:\Windows\Prefetch\*)", ""},
+    {"clean_prefetch", "in-process", "run_in_process", R"(empty <Windows>\Prefetch)", ""},
     {"clean_dns_cache", "one-shot", "run_cmd", "ipconfig /flushdns", ""},
     {"clean_event_logs", "one-shot", "run_cmd", "wevtutil cl System && wevtutil cl Application",
      ""},
-    {"clean_thumbnail_cache", "one-shot", "run_cmd",
-     R"(del /f /s /q /a "%LocalAppData%\Microsoft\Windows\Explorer\thumbcache_*.db")", ""},
+    {"clean_thumbnail_cache", "in-process", "run_in_process",
+     R"(remove <LocalAppData>\Microsoft\Windows\Explorer\thumbcache_*.db)", ""},
     {"optimize_tcp", "one-shot", "run_cmd", "netsh int tcp set global autotuninglevel=normal", ""},
     {"reset_winsock", "one-shot", "run_cmd", "netsh winsock reset", ""},
     {"create_restore_point", "direct", "launch_hidden",
@@ -159,7 +159,8 @@ TEST(TweakTable, KindsAreDistributedAsDesigned) {
     for (const TweakAction& a : TWEAK_ACTIONS) ++per_kind[kind_name(a.kind)];
     EXPECT_EQ(per_kind["registry"], 23);
     EXPECT_EQ(per_kind["two-way"], 7);
-    EXPECT_EQ(per_kind["one-shot"], 13);
+    EXPECT_EQ(per_kind["one-shot"], 10);
+    EXPECT_EQ(per_kind["in-process"], 3);
     EXPECT_EQ(per_kind["direct"], 4);
     EXPECT_EQ(per_kind["none"], 1);
 }
@@ -299,6 +300,7 @@ TEST(TweakTable, EveryActionRunsInItsPhase) {
          {"clear_cache", "clean_dns_cache", "clean_temp_files", "clean_recycle_bin",
           "clean_prefetch", "clean_thumbnail_cache", "clean_event_logs", "repair_windows_store"}},
         {Phase::repair, {"fix_windows_update", "run_dism_repair", "run_sfc_scan", "check_disk"}},
+        {Phase::network, {"reset_network"}},
     };
     for (const TweakAction& a : TWEAK_ACTIONS) {
         Phase expected = Phase::settings;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/known_folders.h"
 #include "process_testing.h"
 
 #ifdef _WIN32
@@ -125,18 +126,21 @@ TEST_F(Environment, TheFolderFollowsTheXdgStateRule) {
 
 #else
 
-TEST(WindowsStateFile, TheFolderIsInLocalAppData) {
-    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
-    ASSERT_NE(local, nullptr);
-    EXPECT_EQ(user_state_folder(), std::filesystem::path(local) / L"KRO Optimizer");
+// The known folder, whatever the environment says: it is the user's to write.
+TEST(WindowsStateFile, TheFolderIsInTheKnownLocalAppDataNotTheEnvironments) {
+    const auto local = local_app_data();
+    ASSERT_TRUE(local);
+    EXPECT_EQ(user_state_folder(), *local / L"KRO Optimizer");
 
-    const std::wstring old = local;
-    _wputenv_s(L"LOCALAPPDATA", L"C:\\Kullanıcılar\\Çağrı\\AppData\\Local");
-    EXPECT_EQ(user_state_folder(),
-              std::filesystem::path(L"C:\\Kullanıcılar\\Çağrı\\AppData\\Local\\KRO Optimizer"));
-    _wputenv_s(L"LOCALAPPDATA", L"");
-    EXPECT_EQ(user_state_folder(), std::nullopt);
+    const wchar_t* before = _wgetenv(L"LOCALAPPDATA");
+    const std::wstring old = before != nullptr ? before : L"";
+    for (const wchar_t* value : {L"C:\\Kullanıcılar\\Çağrı\\AppData\\Local", L"C:\\", L""}) {
+        _wputenv_s(L"LOCALAPPDATA", value);
+        SetEnvironmentVariableW(L"LOCALAPPDATA", value);
+        EXPECT_EQ(user_state_folder(), *local / L"KRO Optimizer");
+    }
     _wputenv_s(L"LOCALAPPDATA", old.c_str());
+    SetEnvironmentVariableW(L"LOCALAPPDATA", old.c_str());
 }
 
 TEST(WindowsStateFile, WidePathsWithBlanksWork) {

@@ -27,6 +27,45 @@ std::string running_text(std::size_t commands, std::string_view lang) {
                 commands == 1 ? " command running" : " commands running");
 }
 
+namespace {
+
+// What a user knows the command by.
+std::string command_label(std::string_view action, bool tr) {
+    struct Label {
+        std::string_view action, tr, en;
+    };
+    static constexpr Label LABELS[] = {
+        {"run_dism_repair", "DISM", "DISM"},
+        {"run_sfc_scan", "SFC", "SFC"},
+        {"check_disk", "fsutil", "fsutil"},
+        {"fix_windows_update", "Windows Update onarımı", "The Windows Update repair"},
+        {"create_restore_point", "Geri yükleme noktası", "The restore point"},
+        {"reset_network", "Ağ sıfırlama", "The network reset"},
+    };
+    for (const Label& l : LABELS) {
+        if (l.action == action) return std::string(tr ? l.tr : l.en);
+    }
+    return std::string(action);
+}
+
+}  // namespace
+
+std::string overdue_text(std::string_view action, std::chrono::milliseconds running_for,
+                         std::string_view lang) {
+    const bool tr = is_turkish(lang);
+    const auto hours = std::chrono::duration_cast<std::chrono::hours>(running_for).count();
+    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(running_for).count();
+    const std::string label = command_label(action, tr);
+    if (tr) {
+        return label + " " +
+               (hours >= 1 ? std::to_string(hours) + " saattir"
+                           : std::to_string(minutes) + " dakikadır") +
+               " çalışıyor";
+    }
+    return label + " has been running for " +
+           (hours >= 1 ? std::to_string(hours) + " h" : std::to_string(minutes) + " min");
+}
+
 std::string timed_out_title(std::string_view title, std::string_view lang) {
     return std::string(title) + pick(is_turkish(lang), " (zaman aşımı)", " (timed out)");
 }

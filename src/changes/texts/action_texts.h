@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,6 +32,12 @@ struct ResultTexts {
 [[nodiscard]] ConfirmTexts confirm_texts(Operation op, std::size_t n, std::string_view lang);
 // The bottom bar's note while commands run or wait.
 [[nodiscard]] std::string running_text(std::size_t commands, std::string_view lang);
+// The bottom bar's note while a command runs past its deadline: "DISM 2
+// saattir çalışıyor" / "DISM has been running for 2 h" (whole hours from one
+// hour on, minutes below). `action` is the tweak table's name.
+[[nodiscard]] std::string overdue_text(std::string_view action,
+                                       std::chrono::milliseconds running_for,
+                                       std::string_view lang);
 // A failed change whose command did not end in time, as the failure box lists it.
 [[nodiscard]] std::string timed_out_title(std::string_view title, std::string_view lang);
 // The question before the window closes while commands still wait to start.

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/known_folders.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -23,9 +25,12 @@ bool refused_for_a_moment(DWORD error) {
 }  // namespace
 
 std::optional<std::filesystem::path> user_state_folder() {
-    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
-    if (local == nullptr || local[0] == L'\0') return std::nullopt;
-    return std::filesystem::path(local) / L"KRO Optimizer";
+    // The known folder, not %LOCALAPPDATA%: the environment is the user's to
+    // write, and msvcrt's wide copy of it is rebuilt from the ANSI one, which
+    // loses a profile name such as "Çağrı" outside its code page.
+    const auto local = local_app_data();
+    if (!local) return std::nullopt;
+    return *local / L"KRO Optimizer";
 }
 
 bool write_flushed(const std::filesystem::path& temporary, std::string_view contents) {

@@ -12,6 +12,28 @@ TEST(ActionTexts, CounterFollowsTheLanguage) {
     EXPECT_EQ(counter_text(1, "xx"), "1 change(s) selected");
 }
 
+TEST(ActionTexts, AnOverdueCommandIsNamedWithItsRunningTime) {
+    using std::chrono::hours;
+    using std::chrono::minutes;
+    const struct {
+        std::string_view action;
+        std::chrono::milliseconds running_for;
+        std::string_view tr, en;
+    } cases[] = {
+        {"run_dism_repair", hours(2), "DISM 2 saattir çalışıyor", "DISM has been running for 2 h"},
+        {"run_sfc_scan", hours(3) + minutes(50), "SFC 3 saattir çalışıyor",
+         "SFC has been running for 3 h"},
+        {"create_restore_point", minutes(10), "Geri yükleme noktası 10 dakikadır çalışıyor",
+         "The restore point has been running for 10 min"},
+        {"disable_location", minutes(20), "disable_location 20 dakikadır çalışıyor",
+         "disable_location has been running for 20 min"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(overdue_text(c.action, c.running_for, "TR"), c.tr);
+        EXPECT_EQ(overdue_text(c.action, c.running_for, "EN"), c.en);
+    }
+}
+
 TEST(ActionTexts, RunningNoteTimeOutAndCloseQuestionFollowTheLanguage) {
     EXPECT_EQ(running_text(3, "TR"), "3 komut çalışıyor");
     EXPECT_EQ(running_text(3, "EN"), "3 commands running");

@@ -69,7 +69,7 @@ ActionBar::ActionBar(QWidget* parent, QWidget* main_window, UiModel& model)
     // The model brings the queue's reports to this thread, in order; those of
     // an operation arrive after the success box of its Yes has opened.
     connect(&model_, &UiModel::queueCountsChanged, this,
-            [this](QueueCounts c) { show_running(c.total()); });
+            [this](const QueueCounts& c) { show_running(c); });
     connect(&model_, &UiModel::changeFailed, this,
             [this](OperationTag op, const FailedChange&, const std::vector<FailedChange>& so_far) {
                 on_change_failed(op, so_far);
@@ -78,11 +78,19 @@ ActionBar::ActionBar(QWidget* parent, QWidget* main_window, UiModel& model)
             [this](OperationTag op, const std::vector<FailedChange>&) { on_operation_ended(op); });
 }
 
-void ActionBar::show_running(std::size_t commands) {
-    running_ = commands;
-    running_note_->setText(QString::fromStdString(running_text(commands, model_.lang())));
-    running_note_->setVisible(commands > 0);
-    activity_->set_active(commands > 0);
+std::string ActionBar::running_note_text() const {
+    // A command past its deadline still holds everything after it: the note
+    // says which, and for how long, instead of a bare count.
+    if (running_.overdue)
+        return overdue_text(running_.overdue->action, running_.overdue->running_for, model_.lang());
+    return running_text(running_.total(), model_.lang());
+}
+
+void ActionBar::show_running(const QueueCounts& counts) {
+    running_ = counts;
+    running_note_->setText(QString::fromStdString(running_note_text()));
+    running_note_->setVisible(counts.total() > 0);
+    activity_->set_active(counts.total() > 0);
 }
 
 void ActionBar::paintEvent(QPaintEvent*) {
@@ -102,7 +110,7 @@ void ActionBar::update_button_states() {
     apply_btn_->set_background(pending > 0 ? ACCENT : DISABLED_BUTTON);
     undo_btn_->setEnabled(applied);
     undo_btn_->set_background(applied ? PINK : DISABLED_BUTTON);
-    running_note_->setText(QString::fromStdString(running_text(running_, model_.lang())));
+    running_note_->setText(QString::fromStdString(running_note_text()));
 }
 
 void ActionBar::apply_changes() {

@@ -60,7 +60,8 @@ class ActionBar final : public QWidget {
     // way, else as soon as that box has closed.
     void show_failures(const std::shared_ptr<FailureFeed>& feed);
     // The queue's count of commands that run or wait, as it last said.
-    void show_running(std::size_t commands);
+    void show_running(const QueueCounts& counts);
+    [[nodiscard]] std::string running_note_text() const;
 
     QWidget* main_window_;
     QPointer<ConfirmBox> confirm_box_;  // the open confirmation, if any
@@ -70,7 +71,7 @@ class ActionBar final : public QWidget {
     FlatButton* apply_btn_;
     ActivityMark* activity_;
     QLabel* running_note_;
-    std::size_t running_ = 0;
+    QueueCounts running_{};
     // The boxes of the operations this bar carried out, until they end.
     std::map<OperationId, std::shared_ptr<FailureFeed>> feeds_;
 };
