@@ -21,12 +21,14 @@ void UiModel::set_rights(const kro::platform::RightsFacts& facts) {
 }
 
 void UiModel::switch_card(ActionRef command, const std::string& title, bool on) {
-    changes_.remember(cmd_key(command, title), on);
+    const std::string key = cmd_key(command, title);
+    changes_.remember(key, on);
     if (on) {
         changes_.select_change(command, title);
     } else {
         changes_.withdraw_change(command, title);
     }
+    emit cardSwitched(key);
     emit countsChanged();
 }
 

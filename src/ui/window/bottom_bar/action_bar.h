@@ -15,8 +15,8 @@ class QLabel;
 namespace kro::ui {
 
 class ActivityMark;
-class ConfirmBox;
 class FlatButton;
+class OperationBoxes;
 
 // The bottom bar: the change counter with the Apply and Undo buttons, and
 // the boxes they open. It holds no state of its own: every refresh reads the
@@ -27,8 +27,8 @@ class ActionBar final : public QWidget {
   public:
     static constexpr int HEIGHT = 70;
 
-    // `main_window` is what the boxes centre on and whose clock they use.
-    ActionBar(QWidget* parent, QWidget* main_window, UiModel& model);
+    // `boxes` opens the boxes of Apply and Undo (on the main window).
+    ActionBar(QWidget* parent, OperationBoxes& boxes, UiModel& model);
 
     void update_button_states();
     void apply_changes();
@@ -41,6 +41,8 @@ class ActionBar final : public QWidget {
     // while none does.
     [[nodiscard]] QLabel* running_note() const { return running_note_; }
     [[nodiscard]] ActivityMark* activity_mark() const { return activity_; }
+    // The bar's places on the keyboard's way: Apply, then Undo.
+    [[nodiscard]] std::vector<QWidget*> focus_places() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,7 +51,7 @@ class ActionBar final : public QWidget {
     // Opens the confirmation of an apply-all or undo-all, if there is anything to do.
     void confirm(Operation op);
     // The Yes of that box: runs the operation, then refreshes and reports.
-    void carry_out(Operation op, ConfirmBox* box, Language lang);
+    void carry_out(Operation op, Language lang);
     struct FailureFeed;
     // Shows the failures of one operation so far: in the box that lists
     // them, opened or reopened once no success or confirmation box is in the
@@ -58,8 +60,7 @@ class ActionBar final : public QWidget {
     // The queue's count of commands that run or wait, as it last said.
     void show_running(std::size_t commands);
 
-    QWidget* main_window_;
-    QPointer<ConfirmBox> confirm_box_;  // the open confirmation, if any
+    OperationBoxes& boxes_;
     UiModel& model_;
     QLabel* change_counter_;
     FlatButton* undo_btn_;

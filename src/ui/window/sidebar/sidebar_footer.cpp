@@ -21,6 +21,14 @@ SidebarFooter::SidebarFooter(QWidget* parent, const QString& notice)
     loop_.set_resting_frame([this] { show_phase(); });
 }
 
+void SidebarFooter::set_notice(const QString& notice) {
+    text_ = footer_text(notice);
+    glyph_box_ = glyph_box(glyphs_.font(), notice, 0);
+    _ft = 0;
+    drawn_ = false;
+    show_phase();
+}
+
 std::optional<int> SidebarFooter::footer_anim() {
     _ft += FOOTER_PHASE_STEP;
     show_phase();

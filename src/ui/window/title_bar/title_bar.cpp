@@ -7,6 +7,7 @@
 #include "ui/style/fonts.h"
 #include "ui/style/palette.h"
 #include "ui/toolkit/flat_button.h"
+#include "ui/toolkit/focus_cue.h"
 #include "ui/toolkit/surface.h"
 #include "ui/window/frame/frame_maths.h"
 
@@ -99,6 +100,10 @@ void TitleBar::mousePressEvent(QMouseEvent* event) {
 
 void TitleBar::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) emit dragMoved(event->globalPosition().toPoint());
+}
+
+std::vector<QWidget*> TitleBar::focus_places() const {
+    return {title_canvas_->source_link(), title_canvas_->chat_link(), _lang_btn, close_button_};
 }
 
 }  // namespace kro::ui

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "ui/model/ui_model.h"
 #include "ui/toolkit/animation.h"
@@ -39,6 +40,9 @@ class TitleBar final : public QWidget {
     [[nodiscard]] FlatButton* lang_button() const { return _lang_btn; }
     [[nodiscard]] FlatButton* close_button() const { return close_button_; }
     [[nodiscard]] Animation& clock_loop() { return clock_loop_; }
+    // The bar's places on the keyboard's way: the title's two links, TR/EN
+    // and the close button.
+    [[nodiscard]] std::vector<QWidget*> focus_places() const;
 
   signals:
     void closeRequested();
