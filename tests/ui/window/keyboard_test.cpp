@@ -228,7 +228,7 @@ TEST_F(Keyboard, AfterARebuildTheFocusReturnsToTheSameCardElseToTheFirst) {
     };
     for (const auto& r : rebuilds) {
         SCOPED_TRACE(r.name);
-        w->show_actual();
+        w->show_page(Page::actual);
         flush_deletes();
         OptionCard* before = cards()[3];
         before->setFocus(Qt::TabFocusReason);
@@ -259,7 +259,7 @@ TEST_F(Keyboard, ReturnEscapeAndTabAnswerTheConfirmationBox) {
     };
     for (const auto& a : answers) {
         SCOPED_TRACE(a.name);
-        w->show_actual();
+        w->show_page(Page::actual);
         flush_deletes();
         OptionCard* card = cards()[1];
         if (card->state().on) {

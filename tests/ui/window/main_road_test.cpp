@@ -206,10 +206,10 @@ TEST_F(MainRoad, ACardSwitchedOffAfterALanguageSwitchLeavesNothingPending) {
 }
 
 TEST_F(MainRoad, TelemetryCardsShareTheirStateAcrossPages) {
-    w->show_services();
+    w->show_page(Page::services);
     ASSERT_EQ(cards().size(), 4);
     press_toggle(3);
-    w->show_privacy();
+    w->show_page(Page::privacy);
     ASSERT_EQ(cards().size(), 6);
     EXPECT_TRUE(card(0)->state().on);
     EXPECT_EQ(w->model().pending_count(), 1u) << "visiting a page selects nothing";
@@ -218,7 +218,7 @@ TEST_F(MainRoad, TelemetryCardsShareTheirStateAcrossPages) {
 }
 
 TEST_F(MainRoad, SecurityPageShowsTheNoticeAndNoCards) {
-    w->show_antivirus();
+    w->show_page(Page::antivirus);
     EXPECT_TRUE(cards().isEmpty());
     QStringList texts;
     for (QLabel* l : w->content()->page_parent()->findChildren<QLabel*>()) texts << l->text();
@@ -408,7 +408,7 @@ TEST_F(MainRoad, SwitchingPagesLeavesOneHeaderTitleAndOneSeparatorLoop) {
             if (page.page != Page::sysinfo) w->show_page(page.page);
         }
     }
-    w->show_actual();
+    w->show_page(Page::actual);
     flush_deletes();
     w->frame_clock().advance(200);
     EXPECT_EQ(w->frame_clock().armed_count("header_title"), 1);

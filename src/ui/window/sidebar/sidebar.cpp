@@ -137,8 +137,14 @@ void Sidebar::relabel(Language lang) {
     for (const MenuEntry& e : menu_items(lang_code(lang))) {
         if (MenuButton* b = button(e.page)) b->set_label(to_qstring(e.label));
     }
+    logo_->restart_phase();
     footer_->set_notice(footer_notice(lang));
     meters_->reset();
+    // A cycle that ended after a failed reading starts again, reading at once.
+    if (!meter_cycle_.is_armed()) {
+        first_reading_.reset();
+        meter_cycle_.start();
+    }
 }
 
 void Sidebar::stop() {

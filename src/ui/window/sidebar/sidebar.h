@@ -40,9 +40,10 @@ class Sidebar final : public QWidget {
     Sidebar& operator=(const Sidebar&) = delete;
 
     // The language switched: the entries and the footer take their texts in
-    // place, the footer from phase 0, and the meters show "--%" with empty
-    // bars until the cycle's next refresh. The active entry stays active and
-    // the menu where it was scrolled.
+    // place, the logo and the footer from phase 0, and the meters show "--%"
+    // with empty bars until the cycle's next refresh (a cycle that ended
+    // after a failure starts again). The active entry stays active and the
+    // menu where it was scrolled.
     void relabel(Language lang);
     // The window has stopped running: the logo stops at once and later
     // builds draw no logo.

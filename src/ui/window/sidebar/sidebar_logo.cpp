@@ -33,6 +33,11 @@ std::optional<int> SidebarLogo::animate_logo() {
     return LOGO_INTERVAL_MS;
 }
 
+void SidebarLogo::restart_phase() {
+    _logo_t = 0;
+    show_phase();
+}
+
 void SidebarLogo::show_phase() {
     const double s = sweep_fraction(_logo_t);
     std::swap(previous_, frame_);
