@@ -83,7 +83,7 @@ KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen,
     model_.set_rights(setup.rights);
     install_accessibility();
 
-    create_ui(std::move(setup.facts));
+    create_ui(setup);
     build_ring();
     // The window opens with the keyboard on the page's first card.
     if (const auto cards = page_cards(); !cards.empty()) {
@@ -105,7 +105,7 @@ KROOptimizer::KROOptimizer(CommandRunner& runner, std::optional<QSize> screen,
 
 KROOptimizer::~KROOptimizer() = default;
 
-void KROOptimizer::create_ui(FactsSource facts) {
+void KROOptimizer::create_ui(WindowSetup& setup) {
     auto* outer = new QVBoxLayout(this);
     // The window keeps the size it was given: contents that do not fit are
     // squeezed (the clock first), never the window widened.
@@ -113,7 +113,7 @@ void KROOptimizer::create_ui(FactsSource facts) {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    title_bar_ = new TitleBar(this, model_);
+    title_bar_ = new TitleBar(this, model_, std::move(setup.local_time));
     outer->addWidget(title_bar_);
     title_line_ = line(this, true);
     outer->addWidget(title_line_);
@@ -146,7 +146,7 @@ void KROOptimizer::create_ui(FactsSource facts) {
                                return sidebar_->over_menu(global) && sidebar_->scroll_menu(units);
                            },
                            [this](int delta) { content_->scroll_units(wheel_units(delta)); }});
-    pages_ = new PageHost(content_, model_, std::move(facts));
+    pages_ = new PageHost(content_, model_, std::move(setup.facts));
 
     connect(title_bar_, &TitleBar::dragStarted, frame_.get(), &WindowFrame::start_drag);
     connect(title_bar_, &TitleBar::dragMoved, frame_.get(), &WindowFrame::on_drag);

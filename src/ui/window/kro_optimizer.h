@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -45,6 +46,8 @@ struct WindowSetup {
     kro::platform::RightsFacts rights;
     std::function<bool()> restarter;
     FactsSource facts = system_facts_source(false);
+    // Where the title bar's clock reads the time; the system's when empty.
+    std::function<QTime()> local_time;
 };
 
 // The borderless main window. It composes its parts, wires them to the
@@ -166,7 +169,7 @@ class KROOptimizer : public QWidget {
   private:
     // What safe_close does once nothing (or the user) holds it back.
     void shut_down();
-    void create_ui(FactsSource facts);
+    void create_ui(WindowSetup& setup);
     void build_ring();
     // Sizes and places the window by the screen it was given.
     void place_window();

@@ -228,11 +228,37 @@ TEST_P(StaleResults, NeverShowOnTheNextRendering) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, StaleResults,
-    ::testing::Values(StaleCase{"leave", [](KROOptimizer& w) { w.show_page(Page::services); }, false},
-                      StaleCase{"revisit", [](KROOptimizer& w) { w.show_page(Page::sysinfo); }, true},
-                      StaleCase{"language", [](KROOptimizer& w) { w._toggle_lang(); }, true},
-                      StaleCase{"undo", [](KROOptimizer& w) { w.show_current_page(); }, true}),
+    ::testing::Values(
+        StaleCase{"leave", [](KROOptimizer& w) { w.show_page(Page::services); }, false},
+        StaleCase{"revisit", [](KROOptimizer& w) { w.show_page(Page::sysinfo); }, true},
+        StaleCase{"redraw", [](KROOptimizer& w) { w.show_current_page(); }, true}),
     [](const ::testing::TestParamInfo<StaleCase>& info) { return std::string(info.param.name); });
+
+// Undo and a language switch leave the page in place; it gathers again, and
+// what the earlier worker brings back is dropped.
+TEST_F(SysinfoPageTest, UndoAndALanguageSwitchGatherAgainOnTheSamePage) {
+    const std::vector<std::pair<const char*, std::function<void(KROOptimizer&)>>> cases = {
+        {"language", [](KROOptimizer& w) { w._toggle_lang(); }},
+        {"undo", [](KROOptimizer& w) { w.model().undo(); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        HeldSource held;
+        window->set_facts_source(held.source());
+        window->show_page(Page::sysinfo);
+        SysinfoPage* shown = page();
+        const std::shared_future<void> first = shown->gathering();
+        change(*window);
+        EXPECT_EQ(page(), shown);
+        ASSERT_NE(shown->loading_label(), nullptr);
+        // Both workers wait on the same source: the first one's answer is dropped.
+        held.release(sample_facts());
+        first.wait();
+        deliver(shown);
+        EXPECT_EQ(shown->cards().size(), 9U);
+        test::flush_deletes();
+    }
+}
 
 TEST_F(SysinfoPageTest, ResultOfADeletedPageIsDropped) {
     HeldSource old_source;

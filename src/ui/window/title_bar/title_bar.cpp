@@ -13,7 +13,7 @@
 
 namespace kro::ui {
 
-TitleBar::TitleBar(QWidget* parent, const UiModel& model)
+TitleBar::TitleBar(QWidget* parent, const UiModel& model, std::function<QTime()> local_time)
     : QWidget(parent),
       title_canvas_(new TitleCanvas(this)),
       _clk(new QLabel(this)),
@@ -27,6 +27,8 @@ TitleBar::TitleBar(QWidget* parent, const UiModel& model)
           _clk, [this] { return _tick(); }, "clock") {
     setFixedHeight(HEIGHT);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Before the clock's first tick, which runs at once.
+    if (local_time) local_time_ = std::move(local_time);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -25,7 +25,8 @@ class TitleBar final : public QWidget {
     inline static constexpr int HEIGHT = 56;
     inline static constexpr int CLOCK_INTERVAL_MS = 1000;
 
-    TitleBar(QWidget* parent, const UiModel& model);
+    // `local_time` is where the clock reads the time; the system's by default.
+    TitleBar(QWidget* parent, const UiModel& model, std::function<QTime()> local_time = {});
 
     // The clock's tick: shows local_time() as HH:MM and re-arms.
     std::optional<int> _tick();
