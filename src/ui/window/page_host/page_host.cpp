@@ -14,12 +14,21 @@ PageHost::PageHost(ContentArea* content, UiModel& model, FactsSource facts)
 }
 
 void PageHost::show_page(Page page) {
+    // A card of the old page with the focus hands it to the new page's
+    // first card; parked on the window meanwhile, so that it does not run
+    // along the ring while the old page goes.
+    const QWidget* focused = content_->window()->focusWidget();
+    const bool had_focus = page_ != nullptr && focused != nullptr && page_->isAncestorOf(focused);
+    if (had_focus) content_->window()->setFocus(Qt::OtherFocusReason);
     current_page_ = page;
     content_->clear_content();
     QWidget* parent = content_->page_parent();
     page_ = page == Page::sysinfo ? static_cast<PageView*>(new SysinfoPage(parent, model_, facts_))
                                   : build_option_page(parent, page, model_);
     content_->show_page(page_);
+    if (const std::vector<OptionCard*> cards = page_cards(); had_focus && !cards.empty()) {
+        cards.front()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void PageHost::show_current_page() {

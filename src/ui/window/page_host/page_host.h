@@ -29,7 +29,8 @@ class PageHost final : public QObject {
     PageHost(ContentArea* content, UiModel& model, FactsSource facts);
 
     // Draws a page of the catalogue from nothing, at the top, and makes it
-    // the current page.
+    // the current page. The keyboard's focus on the old page's card goes to
+    // the new page's first card.
     void show_page(Page page);
     // Draws the page shown last again, from the top.
     void show_current_page();
