@@ -26,7 +26,13 @@ void SidebarFooter::set_notice(const QString& notice) {
     glyph_box_ = glyph_box(glyphs_.font(), notice, 0);
     _ft = 0;
     drawn_ = false;
-    show_phase();
+    // A running loop starts afresh, its first tick at once, as a new footer's.
+    if (loop_.is_armed()) {
+        loop_.stop();
+        loop_.start();
+    } else {
+        show_phase();
+    }
 }
 
 std::optional<int> SidebarFooter::footer_anim() {

@@ -35,7 +35,13 @@ std::optional<int> SidebarLogo::animate_logo() {
 
 void SidebarLogo::restart_phase() {
     _logo_t = 0;
-    show_phase();
+    // A running loop starts afresh, its first tick at once, as a new logo's.
+    if (loop_.is_armed()) {
+        loop_.stop();
+        loop_.start();
+    } else {
+        show_phase();
+    }
 }
 
 void SidebarLogo::show_phase() {
