@@ -392,6 +392,8 @@ TEST_F(MainWindow, ParticlesAndRoundedOutlineComeLater) {
     EXPECT_EQ(window->particles(), nullptr);
     EXPECT_FALSE(window->global_drag_enabled());
     window->setup_global_drag();
+    EXPECT_EQ(window->particles(), nullptr) << "the drag code starts no particles";
+    window->start_particles();
     ASSERT_NE(window->particles(), nullptr);
     EXPECT_TRUE(window->particles()->spawner().is_armed());
     EXPECT_EQ(window->particles()->spawner().last_delay(), 150);
