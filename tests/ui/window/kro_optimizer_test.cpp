@@ -441,7 +441,7 @@ TEST(MainWindowClose, StopsTheRunningLoopsAndIsGone100MsLater) {
     test::RecordingRunner runner;
     QPointer<KROOptimizer> window = new KROOptimizer(runner, QSize(800, 600));
     FrameClock& clock = window->frame_clock();
-    window->setup_global_drag();
+    window->start_particles();
     TitleCanvas* title = window->title_bar()->title_canvas();
     TitleBar* bar = window->title_bar();
     ASSERT_TRUE(title->loop().is_armed());
@@ -470,7 +470,7 @@ TEST(MainWindowClose, StopsTheRunningLoopsAndIsGone100MsLater) {
 TEST(MainWindowClose, RisingParticlesEndWithTheWindow) {
     test::RecordingRunner runner;
     auto window = std::make_unique<KROOptimizer>(runner, QSize(800, 600));
-    window->setup_global_drag();
+    window->start_particles();
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(window->particles()->spawn_one());
     // Five, and one more if the spawner's first roll spawned.
     EXPECT_GE(window->frame_clock().armed_count("particle rise"), 5);
