@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
                     f.p99_ms);
     }
 
-    w.show_actual();
+    w.show_page(kro::Page::actual);
     settle(w);
     const Figures lang = time_it(iterations, [&] {
         w._toggle_lang();

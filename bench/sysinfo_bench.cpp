@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     std::vector<double> render_ms;
     for (int i = 0; i < iterations; ++i) {
         t.start();
-        w.show_sysinfo();
+        w.show_page(kro::Page::sysinfo);
         show_ms.push_back(elapsed_ms(t));
         auto* page = qobject_cast<kro::ui::SysinfoPage*>(w.content()->page());
         settle(w);
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
 
     if (!screenshot.isEmpty()) {
         w.set_facts_source(kro::ui::system_facts_source(gpu_available));
-        w.show_sysinfo();
+        w.show_page(kro::Page::sysinfo);
         qobject_cast<kro::ui::SysinfoPage*>(w.content()->page())->gathering().wait();
         for (int i = 0; i < 20; ++i) settle(w);
         w.grab().save(screenshot);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/rights.h"
+
 namespace kro::app {
 namespace {
 
@@ -19,8 +21,15 @@ ui::KROOptimizer* open_main_window(CommandRunner& runner, ui::FactsSource facts,
                                    std::optional<QSize> screen,
                                    const std::function<void(ui::KROOptimizer&)>& before_show,
                                    ui::Motion motion) {
-    auto* window = new ui::KROOptimizer(runner, screen, std::nullopt, motion);
-    window->set_facts_source(std::move(facts));
+    // What the window says about rights and how it restarts elevated come
+    // from the process, read here once.
+    ui::KROOptimizer::Setup setup;
+    setup.rights = kro::platform::read_rights_facts();
+    if (kro::platform::can_restart_elevated()) {
+        setup.restarter = [] { return kro::platform::restart_elevated(); };
+    }
+    setup.facts = std::move(facts);
+    auto* window = new ui::KROOptimizer(runner, screen, std::nullopt, motion, std::move(setup));
     if (before_show) before_show(*window);
     window->show();
     return window;

@@ -15,8 +15,9 @@
 namespace kro::app {
 
 // Builds the main window over `runner`, with its System Info page reading
-// `facts` and as much motion as `motion` allows, lets `before_show` prepare
-// it, shows it and returns it.
+// `facts` and as much motion as `motion` allows, with the process's rights
+// and its way to restart elevated, lets `before_show` prepare it, shows it
+// and returns it.
 [[nodiscard]] ui::KROOptimizer* open_main_window(
     CommandRunner& runner, ui::FactsSource facts, std::optional<QSize> screen = std::nullopt,
     const std::function<void(ui::KROOptimizer&)>& before_show = {},

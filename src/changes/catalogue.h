@@ -4,23 +4,10 @@
 #include <span>
 #include <string_view>
 
+#include "changes/texts/language.h"
 #include "changes/tweak_table.h"
 
 namespace kro {
-
-// A text in both interface languages.
-struct Text {
-    std::string_view tr;
-    std::string_view en;
-};
-
-// The interface language rule: "TR" picks Turkish, any other value English.
-[[nodiscard]] constexpr bool is_turkish(std::string_view lang) {
-    return lang == "TR";
-}
-[[nodiscard]] constexpr std::string_view pick(const Text& text, std::string_view lang) {
-    return is_turkish(lang) ? text.tr : text.en;
-}
 
 // The page-render operations, in menu order.
 enum class Page {

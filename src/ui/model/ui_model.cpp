@@ -71,6 +71,7 @@ void UiModel::set_rights(const kro::platform::RightsFacts& facts) {
 
 void UiModel::switch_card(ActionRef command, const std::string& title, bool on) {
     session_.switch_card(command, title, on);
+    emit cardSwitched(cmd_key(command, title));
     emit countsChanged();
 }
 

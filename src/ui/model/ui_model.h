@@ -12,18 +12,16 @@
 #include "changes/execution_queue.h"
 #include "changes/journal.h"
 #include "changes/session.h"
+#include "changes/texts/language.h"
 #include "changes/tweak_action.h"
 #include "platform/rights.h"
 #include "ui/toolkit/ui_relay.h"
 
 namespace kro::ui {
 
-enum class Language { tr, en };
-
-// The catalogue's and the texts' code for a language: "TR" or "EN".
-[[nodiscard]] constexpr std::string_view lang_code(Language l) {
-    return l == Language::tr ? "TR" : "EN";
-}
+// The language belongs to the text tables; the UI names it as its own.
+using kro::lang_code;
+using kro::Language;
 
 // The state the widgets of the main window share: the session (the change
 // set, its commands and the journal) and the interface language. The model
@@ -43,8 +41,8 @@ class UiModel final : public QObject {
     void set_language(Language l);
     void toggle_language();
 
-    // A card switched on or off: remembers its state under its key and
-    // selects or withdraws its change.
+    // A card switched on or off: remembers its state under its key, selects
+    // or withdraws its change and tells every card of that key (cardSwitched).
     void switch_card(ActionRef command, const std::string& title, bool on);
     [[nodiscard]] bool remembered_state(const std::string& key) const {
         return session_.changes().remembered_state(key);
@@ -84,9 +82,12 @@ class UiModel final : public QObject {
 
   signals:
     void countsChanged();
-    // Undo-all switched cards off: whatever shows them must be drawn again.
+    // The remembered state of one key changed: its cards move to it.
+    void cardSwitched(const std::string& key);
+    // Undo-all or a restored journal changed remembered states at once:
+    // every card takes its state again, without motion.
     void statesReset();
-    void languageChanged(kro::ui::Language language);
+    void languageChanged(kro::Language language);
     // Changes whose commands were still waiting when the queue stopped.
     void commandsDropped(const std::vector<kro::DroppedChange>& dropped);
     void rightsChanged();

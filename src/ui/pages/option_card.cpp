@@ -200,6 +200,39 @@ OptionCard::OptionCard(QWidget* parent, UiModel& model, const QString& title,
     tc_->draw(state_);
     card_->installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
+    connect(&model_, &UiModel::cardSwitched, this, &OptionCard::follow);
+    connect(&model_, &UiModel::statesReset, this, &OptionCard::take_state);
+}
+
+void OptionCard::set_texts(const QString& title, const QString& description) {
+    title_ = title;
+    title_lbl_->setText(title);
+    desc_lbl_->setText(description);
+    const std::string key = kro::cmd_key(command_, title.toStdString());
+    if (key == cmd_key_) return;
+    cmd_key_ = key;
+    take_state();
+}
+
+void OptionCard::take_state() {
+    const bool on = model_.remembered_state(cmd_key_);
+    spring_loop_.stop();
+    bar_loop_.stop();
+    state_ = {on, on ? 1.0 : 0.0, 0.0};
+    spring_target_ = state_.pos;
+    tc_->draw(state_);
+    const bool hovered = going_;
+    if (on) {
+        set_border(hovered ? BORDER_HOVER_ON : ACCENT_DIM);
+        bar_col_ = ACCENT;
+        bar_st_ = {BAR_LIT, BAR_LIT};
+    } else {
+        set_border(hovered ? CARD_BORDER_HOVER : SEP_COLOR);
+        bar_col_ = hovered ? ACCENT_DIM : CARD_BG;
+        bar_st_ = hovered ? BarState{BAR_LIT, BAR_LIT} : BarState{BAR_IDLE, BAR_IDLE};
+    }
+    if (hovered) _set_bg(on ? CARD_HOVER_ON : CARD_HOVER);
+    bar_cv_->draw(bar_st_.w, bar_col_);
 }
 
 QString OptionCard::description() const {
@@ -261,17 +294,24 @@ std::optional<int> OptionCard::dim_tick() {
 }
 
 void OptionCard::toggle_click() {
-    state_.on = !state_.on;
+    // The model remembers the new state and announces it; this card moves
+    // to it with every other card of its key (follow).
+    model_.switch_card(command_, title_.toStdString(), !model_.remembered_state(cmd_key_));
+}
+
+void OptionCard::follow(const std::string& key) {
+    if (key != cmd_key_) return;
+    const bool on = model_.remembered_state(cmd_key_);
+    if (on == state_.on) return;
+    state_.on = on;
     // One motion per toggle: the new one carries on from the current pos and vel.
-    spring_target_ = state_.on ? 1.0 : 0.0;
+    spring_target_ = on ? 1.0 : 0.0;
     spring_loop_.start();
-    // The model selects or withdraws the change; the bottom bar hears of it.
-    model_.switch_card(command_, title_.toStdString(), state_.on);
     QAccessible::State checked;
     checked.checked = true;
     QAccessibleStateChangeEvent change(this, checked);
     QAccessible::updateAccessibility(&change);
-    if (state_.on) {
+    if (on) {
         set_border(ACCENT_DIM);
         start_bar(ACCENT, BAR_LIT);
     } else {

@@ -62,8 +62,10 @@ class ToggleSwitch final : public QWidget {
 };
 
 // One option of a page: title, description and a toggle that selects or
-// withdraws the option's change. It shows the state remembered for its key,
-// so every card of the same action looks the same.
+// withdraws the option's change. It holds no state of its own: it shows the
+// state the model remembers for its key, moves to the state the model
+// announces for that key (so every card of the same action looks the same)
+// and takes its state at once when the model resets them all.
 class OptionCard final : public QWidget {
     Q_OBJECT
 
@@ -72,6 +74,10 @@ class OptionCard final : public QWidget {
                ActionRef command);
 
     void toggle_click();
+    // New texts in place, as the language switched. A card whose key is its
+    // title (one without an action) may stand for another key now: it takes
+    // that key's state at once.
+    void set_texts(const QString& title, const QString& description);
     void on_enter();
     void on_leave();
 
@@ -104,6 +110,10 @@ class OptionCard final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // Moves to the state the model remembers, as a toggle does.
+    void follow(const std::string& key);
+    // Shows the remembered state at once, as a card drawn anew shows it.
+    void take_state();
     void set_border(Rgb c);
     void _set_bg(Rgb c);
     void set_text_colours();

@@ -43,6 +43,12 @@ HeaderTitle::HeaderTitle(const QString& title, QWidget* parent)
     loop_.start();
 }
 
+void HeaderTitle::set_title(const QString& title) {
+    text_ = sweep_text(title);
+    frame_.glyphs.clear();
+    show_phase();
+}
+
 std::optional<int> HeaderTitle::tick() {
     t_off_ += PHASE_STEP;
     show_phase();
@@ -134,14 +140,20 @@ void HeaderSeparator::paintEvent(QPaintEvent*) {
     paint_glow(p, pieces_);
 }
 
-void create_page_header(QWidget* page, QVBoxLayout* layout, const QString& title,
-                        const QString& subtitle) {
+void PageHeader::set_texts(const QString& title_text, const QString& subtitle_text) const {
+    title->set_title(title_text);
+    subtitle->setText(subtitle_text);
+}
+
+PageHeader create_page_header(QWidget* page, QVBoxLayout* layout, const QString& title,
+                              const QString& subtitle) {
     auto* header = new QWidget(page);
     fill_background(header, BG);
     auto* header_layout = new QVBoxLayout(header);
     header_layout->setContentsMargins(40, 35, 40, 0);
     header_layout->setSpacing(0);
-    header_layout->addWidget(new HeaderTitle(title, header), 0, Qt::AlignLeft);
+    auto* title_canvas = new HeaderTitle(title, header);
+    header_layout->addWidget(title_canvas, 0, Qt::AlignLeft);
     auto* sub = new QLabel(subtitle, header);
     sub->setTextFormat(Qt::PlainText);
     sub->setFont(ui_font(10));
@@ -157,6 +169,7 @@ void create_page_header(QWidget* page, QVBoxLayout* layout, const QString& title
     band_layout->setContentsMargins(40, 12, 40, 20);
     band_layout->addWidget(new HeaderSeparator(band));
     layout->addWidget(band);
+    return {title_canvas, sub};
 }
 
 }  // namespace kro::ui

@@ -8,6 +8,7 @@
 #include "ui/toolkit/animation.h"
 #include "ui/toolkit/sweep_painter.h"
 
+class QLabel;
 class QVBoxLayout;
 
 namespace kro::ui {
@@ -23,6 +24,9 @@ class HeaderTitle final : public QWidget {
     static constexpr int INTERVAL_MS = 30;
 
     HeaderTitle(const QString& title, QWidget* parent);
+    // Another title in place (a language switch): drawn whole at once, the
+    // highlight going on from where it is.
+    void set_title(const QString& title);
 
     [[nodiscard]] Animation& loop() { return loop_; }
     [[nodiscard]] const SweepFrame& frame() const { return frame_; }
@@ -83,10 +87,17 @@ class HeaderSeparator final : public QWidget {
     Animation loop_;
 };
 
+// What a page keeps of its header to relabel it.
+struct PageHeader {
+    HeaderTitle* title = nullptr;
+    QLabel* subtitle = nullptr;
+    void set_texts(const QString& title_text, const QString& subtitle_text) const;
+};
+
 // Appends the header (title and subtitle) and its separator to a page's own
 // layout. The title's first frame is drawn before this returns; the
 // separator starts 100 ms later.
-void create_page_header(QWidget* page, QVBoxLayout* layout, const QString& title,
-                        const QString& subtitle);
+PageHeader create_page_header(QWidget* page, QVBoxLayout* layout, const QString& title,
+                              const QString& subtitle);
 
 }  // namespace kro::ui

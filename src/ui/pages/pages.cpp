@@ -14,7 +14,57 @@ namespace kro::ui {
 
 namespace {
 
-void add_security_notice(PageView* page, Language lang) {
+// An option page: the header, then a card per option item, or the Security
+// notice. Its texts follow the language in place.
+class OptionPage final : public PageView {
+  public:
+    OptionPage(QWidget* parent, Page page, UiModel& model);
+    void relabel(Language lang) override;
+
+  private:
+    void add_security_notice(Language lang);
+
+    Page page_;
+    PageHeader header_;
+    std::vector<OptionCard*> cards_;  // in the order of the page's items
+    QLabel* notice_first_ = nullptr;
+    QLabel* notice_second_ = nullptr;
+};
+
+OptionPage::OptionPage(QWidget* parent, Page page, UiModel& model) : PageView(parent), page_(page) {
+    const std::string_view l = model.lang();
+    header_ = create_page_header(this, column(), to_qstring(page_title(page, l)),
+                                 to_qstring(page_subtitle(page, l)));
+    if (page == Page::antivirus) {
+        add_security_notice(model.language());
+        return;
+    }
+    for (const OptionItem& item : page_record(page).items) {
+        const LocalItem local = local_item(item, l);
+        auto* card = new OptionCard(this, model, to_qstring(local.title),
+                                    to_qstring(local.description), local.command);
+        cards_.push_back(card);
+        column()->addWidget(card);
+    }
+}
+
+void OptionPage::relabel(Language lang) {
+    const std::string_view l = lang_code(lang);
+    header_.set_texts(to_qstring(page_title(page_, l)), to_qstring(page_subtitle(page_, l)));
+    const auto items = page_record(page_).items;
+    for (std::size_t i = 0; i < cards_.size() && i < items.size(); ++i) {
+        const LocalItem local = local_item(items[i], l);
+        cards_[i]->set_texts(to_qstring(local.title), to_qstring(local.description));
+    }
+    if (notice_first_ != nullptr) {
+        const SecurityNotice notice = security_notice(lang);
+        notice_first_->setText(notice.first);
+        notice_second_->setText(notice.second);
+    }
+}
+
+void OptionPage::add_security_notice(Language lang) {
+    PageView* page = this;
     const SecurityNotice notice = security_notice(lang);
     auto* frame = new QWidget(page);
     fill_background(frame, BG);
@@ -33,6 +83,8 @@ void add_security_notice(PageView* page, Language lang) {
     column->addSpacing(10);
     column->addStretch(1);
     page->column()->addWidget(frame, 1);
+    notice_first_ = first;
+    notice_second_ = second;
 }
 
 }  // namespace
@@ -55,21 +107,12 @@ SecurityNotice security_notice(Language lang) {
             QStringLiteral("You can manage Windows Defender settings from Windows Security app")};
 }
 
+void PageView::relabel(Language) {}
+
+void PageView::renew() {}
+
 PageView* build_option_page(QWidget* parent, Page page, UiModel& model) {
-    auto* view = new PageView(parent);
-    const std::string_view l = model.lang();
-    create_page_header(view, view->column(), to_qstring(page_title(page, l)),
-                       to_qstring(page_subtitle(page, l)));
-    if (page == Page::antivirus) {
-        add_security_notice(view, model.language());
-        return view;
-    }
-    for (const OptionItem& item : page_record(page).items) {
-        const LocalItem local = local_item(item, l);
-        view->column()->addWidget(new OptionCard(view, model, to_qstring(local.title),
-                                                 to_qstring(local.description), local.command));
-    }
-    return view;
+    return new OptionPage(parent, page, model);
 }
 
 }  // namespace kro::ui

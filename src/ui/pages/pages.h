@@ -18,6 +18,11 @@ class PageView : public QWidget {
   public:
     explicit PageView(QWidget* parent);
     [[nodiscard]] QVBoxLayout* column() const { return column_; }
+    // The language switched: every text of the page in place.
+    virtual void relabel(Language lang);
+    // What a page drawn anew would do again beyond the cards' states (they
+    // follow the model themselves): the System Info page gathers again.
+    virtual void renew();
 
   private:
     QVBoxLayout* column_;

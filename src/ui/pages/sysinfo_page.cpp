@@ -141,11 +141,28 @@ InfoCard* make_info_card(PageView* page, const QString& icon, const QString& lab
 // ---- the page ----------------------------------------------------------------
 
 SysinfoPage::SysinfoPage(QWidget* parent, const UiModel& model, FactsSource source)
-    : PageView(parent) {
+    : PageView(parent), source_(std::move(source)) {
     const std::string_view l = model.lang();
-    create_page_header(this, column(), to_qstring(page_title(Page::sysinfo, l)),
-                       to_qstring(page_subtitle(Page::sysinfo, l)));
+    header_ = create_page_header(this, column(), to_qstring(page_title(Page::sysinfo, l)),
+                                 to_qstring(page_subtitle(Page::sysinfo, l)));
+    gather();
+}
 
+void SysinfoPage::relabel(Language lang) {
+    const std::string_view l = lang_code(lang);
+    header_.set_texts(to_qstring(page_title(Page::sysinfo, l)),
+                      to_qstring(page_subtitle(Page::sysinfo, l)));
+    renew();
+}
+
+void SysinfoPage::renew() {
+    for (InfoCard* card : cards_) delete card;
+    cards_.clear();
+    delete loading_lbl_.data();
+    gather();
+}
+
+void SysinfoPage::gather() {
     auto* loading = plain_label(this, QString::fromUtf8(LOADING_TEXT), ui_font(10), TEXT_MUTED);
     fill_background(loading, BG);
     loading->setAlignment(Qt::AlignCenter);
@@ -153,13 +170,16 @@ SysinfoPage::SysinfoPage(QWidget* parent, const UiModel& model, FactsSource sour
     column()->addWidget(loading);
     loading_lbl_ = loading;
 
+    // A gathering started before this one brings back facts nobody asked
+    // for any more: only the latest one's result shows.
+    const int round = ++round_;
     auto done = std::make_shared<std::promise<void>>();
     gathering_ = done->get_future().share();
-    const std::function<void(Result)> deliver =
-        relay_.wrap(std::function<void(Result)>([this](const Result& r) { gathered(r); }));
+    const std::function<void(Result)> deliver = relay_.wrap(
+        std::function<void(Result)>([this, round](const Result& r) { gathered(round, r); }));
     // The worker reads the system and nothing else; the UI thread never waits for it.
     try {
-        start_worker(std::move(source), deliver, done);
+        start_worker(source_, deliver, done);
     } catch (const std::exception& e) {
         _render(platform::Failure{e.what()});
         done->set_value();
@@ -185,8 +205,8 @@ void SysinfoPage::start_worker(FactsSource source, const std::function<void(Resu
     }).detach();
 }
 
-void SysinfoPage::gathered(const Result& result) {
-    if (cleared() || result == nullptr) return;
+void SysinfoPage::gathered(int round, const Result& result) {
+    if (cleared() || round != round_ || result == nullptr) return;
     _render(*result);
 }
 

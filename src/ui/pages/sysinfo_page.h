@@ -12,6 +12,7 @@
 #include "platform/fact.h"
 #include "platform/system_facts.h"
 #include "ui/model/ui_model.h"
+#include "ui/pages/page_header.h"
 #include "ui/pages/pages.h"
 #include "ui/style/palette.h"
 #include "ui/toolkit/ui_relay.h"
@@ -75,8 +76,9 @@ InfoCard* make_info_card(PageView* page, const QString& icon, const QString& lab
 // failure in place of the loading text.
 //
 // A page that has been taken off the content area drops what its worker
-// brings back: its results never show on another page, nor on a later
-// rendering of this one (every rendering is a new page with its own worker).
+// brings back: its results never show on another page. A page asked to
+// gather again (renew: after Undo, or relabelled after a language switch)
+// shows the loading label again and drops what an earlier worker brings.
 class SysinfoPage final : public PageView {
     Q_OBJECT
 
@@ -87,6 +89,9 @@ class SysinfoPage final : public PageView {
     // Builds the header in the model's language and the loading label, and
     // starts the worker. Returns at once.
     SysinfoPage(QWidget* parent, const UiModel& model, FactsSource source);
+
+    void relabel(Language lang) override;
+    void renew() override;
 
     // Runs on the UI thread with the worker's result: removes the loading
     // label and appends the nine cards, or shows the failure.
@@ -104,11 +109,16 @@ class SysinfoPage final : public PageView {
 
     static void start_worker(FactsSource source, const std::function<void(Result)>& deliver,
                              const std::shared_ptr<std::promise<void>>& done);
-    void gathered(const Result& result);
+    // Shows the loading label and starts a worker.
+    void gather();
+    void gathered(int round, const Result& result);
     // The content area hides a page when it takes it away and deletes it on
     // the next turn of the event loop; a page on show is never hidden itself.
     [[nodiscard]] bool cleared() const { return isHidden(); }
 
+    FactsSource source_;
+    PageHeader header_;
+    int round_ = 0;  // the latest gathering's number
     QPointer<QLabel> loading_lbl_;
     std::vector<InfoCard*> cards_;
     std::shared_future<void> gathering_;

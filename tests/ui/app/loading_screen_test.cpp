@@ -348,7 +348,7 @@ TEST(StartUpRun, LoadingScreenThenExactlyOneMainWindow) {
         EXPECT_EQ(main_windows, 1);
         EXPECT_TRUE(QApplication::quitOnLastWindowClosed()) << "closing the main window ends it";
 
-        start.main_window()->show_sysinfo();
+        start.main_window()->show_page(Page::sysinfo);
         auto* page = qobject_cast<ui::SysinfoPage*>(start.main_window()->content()->page());
         ASSERT_NE(page, nullptr);
         page->gathering().wait();

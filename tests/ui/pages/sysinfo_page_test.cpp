@@ -119,7 +119,7 @@ class SysinfoPageTest : public ::testing::Test {
 TEST_F(SysinfoPageTest, ShowsLoadingLabelAtOnceThenAllNineCardsInOneDelivery) {
     const Fact<SystemFacts> facts = sample_facts();
     window->set_facts_source(ready(facts));
-    window->show_sysinfo();
+    window->show_page(Page::sysinfo);
 
     ASSERT_NE(page(), nullptr);
     EXPECT_EQ(window->current_page(), Page::sysinfo);
@@ -150,7 +150,7 @@ TEST_F(SysinfoPageTest, ShowsLoadingLabelAtOnceThenAllNineCardsInOneDelivery) {
 TEST_F(SysinfoPageTest, HeldSourceNeverHoldsUpTheWindow) {
     HeldSource held;
     window->set_facts_source(held.source());
-    window->show_sysinfo();  // returns although the source has not answered
+    window->show_page(Page::sysinfo);  // returns although the source has not answered
     SysinfoPage* p = page();
     ASSERT_NE(p, nullptr);
 
@@ -194,7 +194,7 @@ class StaleResults : public SysinfoPageTest, public ::testing::WithParamInterfac
 TEST_P(StaleResults, NeverShowOnTheNextRendering) {
     HeldSource old_source;
     window->set_facts_source(old_source.source());
-    window->show_sysinfo();
+    window->show_page(Page::sysinfo);
     SysinfoPage* old_page = page();
     const std::shared_future<void> old_gathering = old_page->gathering();
 
@@ -228,19 +228,45 @@ TEST_P(StaleResults, NeverShowOnTheNextRendering) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, StaleResults,
-    ::testing::Values(StaleCase{"leave", [](KROOptimizer& w) { w.show_services(); }, false},
-                      StaleCase{"revisit", [](KROOptimizer& w) { w.show_sysinfo(); }, true},
-                      StaleCase{"language", [](KROOptimizer& w) { w._toggle_lang(); }, true},
-                      StaleCase{"undo", [](KROOptimizer& w) { w.show_current_page(); }, true}),
+    ::testing::Values(
+        StaleCase{"leave", [](KROOptimizer& w) { w.show_page(Page::services); }, false},
+        StaleCase{"revisit", [](KROOptimizer& w) { w.show_page(Page::sysinfo); }, true},
+        StaleCase{"redraw", [](KROOptimizer& w) { w.show_current_page(); }, true}),
     [](const ::testing::TestParamInfo<StaleCase>& info) { return std::string(info.param.name); });
+
+// Undo and a language switch leave the page in place; it gathers again, and
+// what the earlier worker brings back is dropped.
+TEST_F(SysinfoPageTest, UndoAndALanguageSwitchGatherAgainOnTheSamePage) {
+    const std::vector<std::pair<const char*, std::function<void(KROOptimizer&)>>> cases = {
+        {"language", [](KROOptimizer& w) { w._toggle_lang(); }},
+        {"undo", [](KROOptimizer& w) { w.model().undo(); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        HeldSource held;
+        window->set_facts_source(held.source());
+        window->show_page(Page::sysinfo);
+        SysinfoPage* shown = page();
+        const std::shared_future<void> first = shown->gathering();
+        change(*window);
+        EXPECT_EQ(page(), shown);
+        ASSERT_NE(shown->loading_label(), nullptr);
+        // Both workers wait on the same source: the first one's answer is dropped.
+        held.release(sample_facts());
+        first.wait();
+        deliver(shown);
+        EXPECT_EQ(shown->cards().size(), 9U);
+        test::flush_deletes();
+    }
+}
 
 TEST_F(SysinfoPageTest, ResultOfADeletedPageIsDropped) {
     HeldSource old_source;
     window->set_facts_source(old_source.source());
-    window->show_sysinfo();
+    window->show_page(Page::sysinfo);
     const std::shared_future<void> old_gathering = page()->gathering();
     window->set_facts_source(ready(sample_facts()));
-    window->show_sysinfo();
+    window->show_page(Page::sysinfo);
     SysinfoPage* new_page = page();
     test::flush_deletes();
 
@@ -254,7 +280,7 @@ TEST_F(SysinfoPageTest, ResultOfADeletedPageIsDropped) {
 
 TEST_F(SysinfoPageTest, FailingDriveQueryShowsTheErrorAndNoCards) {
     window->set_facts_source(ready(platform::Failure{"C:\\ <i>yok</i>"}));
-    window->show_sysinfo();
+    window->show_page(Page::sysinfo);
     deliver(page());
     ASSERT_NE(page()->loading_label(), nullptr);
     EXPECT_EQ(page()->loading_label()->text(), QStringLiteral("Hata: C:\\ <i>yok</i>"));
@@ -266,7 +292,7 @@ TEST_F(SysinfoPageTest, FailingDriveQueryShowsTheErrorAndNoCards) {
 
 TEST_F(SysinfoPageTest, ThrowingSourceCountsAsFailure) {
     window->set_facts_source([]() -> Fact<SystemFacts> { throw std::runtime_error("boom"); });
-    window->show_sysinfo();
+    window->show_page(Page::sysinfo);
     deliver(page());
     EXPECT_EQ(page()->loading_label()->text(), QStringLiteral("Hata: boom"));
     EXPECT_TRUE(page()->cards().empty());
@@ -274,7 +300,7 @@ TEST_F(SysinfoPageTest, ThrowingSourceCountsAsFailure) {
 
 TEST_F(SysinfoPageTest, LanguageSwitchShowsOtherHeaderLoadingAgainThenSameTurkishLabels) {
     window->set_facts_source(ready(sample_facts()));
-    window->show_sysinfo();
+    window->show_page(Page::sysinfo);
     deliver(page());
     EXPECT_EQ(subtitle(), QStringLiteral("Donanım & Yazılım Detayları"));
     const QStringList turkish = card_labels(page());
@@ -294,7 +320,7 @@ TEST_F(SysinfoPageTest, NearlyFullDriveValueInAccent) {
     SystemFacts f = sample_facts();
     f.system_drive = {1000, 146, 854};  // 85.4 %
     window->set_facts_source(ready(f));
-    window->show_sysinfo();
+    window->show_page(Page::sysinfo);
     deliver(page());
     ASSERT_EQ(page()->cards().size(), 9U);
     EXPECT_EQ(page()->cards()[5]->value_text()->palette().color(QPalette::WindowText),

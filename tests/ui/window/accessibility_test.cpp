@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "main_window_fixture.h"
 #include "recording_runner.h"
 #include "ui/pages/option_card.h"
 #include "ui/toolkit/flat_button.h"
@@ -40,23 +41,14 @@ bool in_tree(QAccessibleInterface* root, const QObject* target, int depth = 0) {
     return false;
 }
 
-class Accessibility : public ::testing::Test {
+class Accessibility : public test::MainWindowFixture<> {
   protected:
     void SetUp() override {
-        w = std::make_unique<KROOptimizer>(runner, QSize(1920, 1080));
-        w->set_rights({false, R"(PC\ayse)", R"(PC\ayse)"});
-        w->set_restarter([] { return false; });
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        test::WindowOptions options;
+        options.setup.rights = {false, R"(PC\ayse)", R"(PC\ayse)"};
+        options.setup.restarter = [] { return false; };
+        open_window(std::move(options));
     }
-    void TearDown() override {
-        close_all_boxes();
-        w.reset();
-        flush_deletes();
-    }
-
-    test::RecordingRunner runner;
-    std::unique_ptr<KROOptimizer> w;
 };
 
 struct Expected {
@@ -138,7 +130,7 @@ TEST_F(Accessibility, EveryControlOfTheWindowSaysWhatItIsInTheTree) {
          [](KROOptimizer& k) { return k.notice_strip()->restart_link()->text(); },
          {}},
     };
-    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(w.get());
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(w.data());
     ASSERT_NE(root, nullptr);
     for (const Expected& e : table) {
         SCOPED_TRACE(e.what);
@@ -202,7 +194,7 @@ TEST_F(Accessibility, BoxesAreADialogWithItsMessageAndAlertsForResults) {
     flush_deletes();
 
     const ResultTexts texts{"Hata", "✕", "Bazı değişiklikler uygulanamadı:"};
-    QPointer<ResultBox> failure = ResultBox::failure(w.get(), texts, {"Cortana"});
+    QPointer<ResultBox> failure = ResultBox::failure(w.data(), texts, {"Cortana"});
     QAccessibleInterface* f = QAccessible::queryAccessibleInterface(failure.data());
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->role(), QAccessible::AlertMessage);

@@ -221,7 +221,7 @@ TEST_F(JournalWindow, ClosingWithCommandsWaitingLeavesThemOutOfTheJournal) {
     start();
     inner.hold = true;  // the settings phase runs on; the cleanup phase waits for it
     QTest::mousePress(card(MENU_DELAY_CARD)->toggle(), Qt::LeftButton, {}, QPoint(26, 14));
-    w->show_utilities();
+    w->show_page(Page::utilities);
     QTest::mousePress(card(0)->toggle(), Qt::LeftButton, {}, QPoint(26, 14));
     const std::string cleanup = card(0)->cmd_key();
     QTest::mouseClick(w->action_bar()->apply_btn(), Qt::LeftButton);

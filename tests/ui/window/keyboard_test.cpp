@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "main_window_fixture.h"
 #include "recording_runner.h"
 #include "ui/pages/option_card.h"
 #include "ui/style/palette.h"
@@ -40,21 +41,13 @@ Rgb rgb(QColor c) {
     return {c.red(), c.green(), c.blue()};
 }
 
-class Keyboard : public ::testing::Test {
+class Keyboard : public test::MainWindowFixture<> {
   protected:
     void SetUp() override {
-        w = std::make_unique<KROOptimizer>(runner, QSize(1920, 1080));
-        w->set_link_opener([this](const QUrl& url) { opened.push_back(url.toString()); });
-        w->set_rights(ELEVATED);
-        w->set_restarter({});
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
-    void TearDown() override {
-        close_all_boxes();
-        w.reset();
-        flush_deletes();
+        test::WindowOptions options;
+        options.setup.rights = ELEVATED;
+        options.activate = true;
+        open_window(std::move(options));
     }
 
     // The key goes where the keyboard's focus is, as the system sends it.
@@ -63,7 +56,7 @@ class Keyboard : public ::testing::Test {
         QTest::keyClick(to, k, mods);
     }
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) const {
-        key(w.get(), k, mods);
+        key(w.data(), k, mods);
     }
     void tab() const { key(Qt::Key_Tab); }
     void back_tab() const { key(Qt::Key_Tab, Qt::ShiftModifier); }
@@ -85,10 +78,6 @@ class Keyboard : public ::testing::Test {
         stops.push_back(w->sidebar()->links()->chat_link());
         return stops;
     }
-
-    test::RecordingRunner runner;
-    std::unique_ptr<KROOptimizer> w;
-    std::vector<QString> opened;
 };
 
 TEST_F(Keyboard, AFreshWindowAnswersSpaceThenTabAndSpaceBySwitchingTheFirstTwoCardsOn) {
@@ -203,43 +192,43 @@ TEST_F(Keyboard, TheMenuIsOneStopUpAndDownMoveEnterOrSpaceOpensAndTheFocusStays)
     back_tab();
     EXPECT_EQ(focused(), w->sidebar()->active_button());
 
-    // The menu is built anew in the other language: the same page's entry.
-    const Page page = *w->current_page();
+    // The other language relabels the menu in place: the same entry keeps
+    // the focus and stays active.
+    QWidget* before = focused();
     w->_toggle_lang();
     flush_deletes();
+    EXPECT_EQ(focused(), before);
     auto* entry = qobject_cast<MenuButton*>(focused());
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->page(), page);
-    EXPECT_TRUE(entry->isVisibleTo(w.get()));
+    EXPECT_TRUE(entry->is_active());
+    EXPECT_TRUE(entry->isVisibleTo(w.data()));
 }
 
-TEST_F(Keyboard, AfterARebuildTheFocusReturnsToTheSameCardElseToTheFirst) {
-    // One change applied so that Undo has something to re-render.
+TEST_F(Keyboard, TheFocusStaysOnItsCardThroughUndoAndLanguageAndGoesFirstOnAnotherPage) {
+    // One change applied so that Undo has something to undo.
     key(Qt::Key_Space);
     w->model().apply();
     const struct {
         const char* name;
-        std::function<void(KROOptimizer&)> rebuild;
+        std::function<void(KROOptimizer&)> change;
         bool same_page;
-    } rebuilds[] = {
+    } changes[] = {
         {"language switch", [](KROOptimizer& k) { k._toggle_lang(); }, true},
-        {"undo re-render", [](KROOptimizer& k) { k.model().undo(); }, true},
+        {"undo", [](KROOptimizer& k) { k.model().undo(); }, true},
         {"another page", [](KROOptimizer& k) { k.open_page(Page::services); }, false},
     };
-    for (const auto& r : rebuilds) {
-        SCOPED_TRACE(r.name);
-        w->show_actual();
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        w->show_page(Page::actual);
         flush_deletes();
         OptionCard* before = cards()[3];
         before->setFocus(Qt::TabFocusReason);
-        const std::string key_of = before->cmd_key();
-        r.rebuild(*w);
+        c.change(*w);
         flush_deletes();
         auto* now = qobject_cast<OptionCard*>(focused());
         ASSERT_NE(now, nullptr);
-        EXPECT_NE(now, before) << "a card of the new build";
-        if (r.same_page) {
-            EXPECT_EQ(now->cmd_key(), key_of);
+        if (c.same_page) {
+            EXPECT_EQ(now, before) << "the card itself: nothing was built anew";
         } else {
             EXPECT_EQ(now, cards().front());
         }
@@ -259,7 +248,7 @@ TEST_F(Keyboard, ReturnEscapeAndTabAnswerTheConfirmationBox) {
     };
     for (const auto& a : answers) {
         SCOPED_TRACE(a.name);
-        w->show_actual();
+        w->show_page(Page::actual);
         flush_deletes();
         OptionCard* card = cards()[1];
         if (card->state().on) {
@@ -299,9 +288,9 @@ TEST_F(Keyboard, EscapeClosesEveryResultBox) {
         const char* name;
         std::function<ResultBox*()> open;
     } boxes[] = {
-        {"success", [&] { return ResultBox::success(w.get(), Operation::apply, texts); }},
-        {"failure", [&] { return ResultBox::failure(w.get(), texts, {"Cortana"}); }},
-        {"notice", [&] { return ResultBox::notice(w.get(), texts, {"journal.txt"}); }},
+        {"success", [&] { return ResultBox::success(w.data(), Operation::apply, texts); }},
+        {"failure", [&] { return ResultBox::failure(w.data(), texts, {"Cortana"}); }},
+        {"notice", [&] { return ResultBox::notice(w.data(), texts, {"journal.txt"}); }},
     };
     for (const auto& b : boxes) {
         QPointer<ResultBox> box = b.open();
@@ -339,7 +328,7 @@ TEST_F(Keyboard, TheOutlineShowsOnlyAfterKeyUseAndAPressHidesIt) {
 TEST_F(Keyboard, AltF4ClosesTheWindowAsTheCloseButtonDoes) {
     // Windows turns Alt+F4 into the window's close: the event Qt sends.
     QCloseEvent close;
-    QApplication::sendEvent(w.get(), &close);
+    QApplication::sendEvent(w.data(), &close);
     EXPECT_FALSE(close.isAccepted()) << "the window goes its own way, by safe_close";
     EXPECT_FALSE(w->running());
 }

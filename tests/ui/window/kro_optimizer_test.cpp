@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,7 +41,12 @@ namespace {
 class MainWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = std::make_unique<KROOptimizer>(runner, QSize(1920, 1080));
+        WindowSetup setup;
+        // The clock reads this, never the machine's time, which may say
+        // whatever a test expects not to see.
+        setup.local_time = [this] { return now; };
+        window = std::make_unique<KROOptimizer>(runner, QSize(1920, 1080), std::nullopt,
+                                                Motion::FULL, std::move(setup));
         window->set_link_opener([this](const QUrl& url) { opened.push_back(url.toString()); });
     }
 
@@ -78,6 +84,7 @@ class MainWindow : public ::testing::Test {
     }
 
     test::RecordingRunner runner;
+    QTime now{8, 0, 0};
     std::unique_ptr<KROOptimizer> window;
     std::vector<QString> opened;
 };
@@ -288,12 +295,12 @@ TEST_F(MainWindow, ContentFollowsTheCanvasWidthAndItsOwnHeight) {
 
 TEST_F(MainWindow, ClockShowsHoursAndMinutesEverySecond) {
     TitleBar* bar = window->title_bar();
-    EXPECT_EQ(clk()->text().size(), 5);  // the first tick ran at once
-    bar->set_local_time([] { return QTime(9, 5, 12); });
+    EXPECT_EQ(clk()->text(), QStringLiteral("08:00"));  // the first tick ran at once
+    now = QTime(9, 5, 12);
     // A tick runs within a frame of its due time.
     const FrameClock::Ms frame = clock().frame_interval();
     clock().advance(999 - frame);
-    EXPECT_NE(clk()->text(), QStringLiteral("09:05"));
+    EXPECT_EQ(clk()->text(), QStringLiteral("08:00"));  // not yet due
     clock().advance(1 + 2 * frame);
     EXPECT_EQ(clk()->text(), QStringLiteral("09:05"));
     EXPECT_EQ(bar->clock_loop().last_delay(), 1000);
@@ -305,7 +312,7 @@ TEST_F(MainWindow, ClockShowsHoursAndMinutesEverySecond) {
 TEST_F(MainWindow, HiddenNothingPeriodicTicksAndOnReturnTheClockAndMetersRefreshAtOnce) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->setup_global_drag();  // the particles too
+    window->start_particles();
     clock().advance(3000);
     TitleBar* bar = window->title_bar();
     const std::vector<const Animation*> loops{
@@ -348,40 +355,7 @@ TEST_F(MainWindow, LanguageButtonFlipsTheLanguage) {
     EXPECT_EQ(button->text(), QStringLiteral("TR"));
 }
 
-// What each part of the window shows at one moment of a language switch.
-struct SwitchMoment {
-    std::string part;  // whose rebuild was starting
-    QString lang_button;
-    QString counter;
-    bool old_page;
-};
-
-// Records the moments at which the menu and the page start being built
-// again, with what the button and the counter show by then.
-class SwitchRecorder final : public QObject {
-  public:
-    explicit SwitchRecorder(KROOptimizer& w) : w_(w), old_page_(w.content()->page()) {
-        w.sidebar()->installEventFilter(this);
-        w.content()->page_parent()->installEventFilter(this);
-    }
-    std::vector<SwitchMoment> moments;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ChildAdded) {
-            moments.push_back(
-                {watched == w_.sidebar() ? "menu" : "page", w_.title_bar()->lang_button()->text(),
-                 w_.action_bar()->change_counter()->text(), w_.content()->page() == old_page_});
-        }
-        return false;
-    }
-
-  private:
-    KROOptimizer& w_;
-    QWidget* old_page_;
-};
-
-TEST_F(MainWindow, ALanguageSwitchRunsItsStepsInOrderWhoeverSwitches) {
+TEST_F(MainWindow, ALanguageSwitchRelabelsEveryPartInPlaceWhoeverSwitches) {
     using Switch = std::function<void(KROOptimizer&)>;
     const std::vector<std::pair<const char*, Switch>> switches = {
         {"the button's command", [](KROOptimizer& w) { w._toggle_lang(); }},
@@ -390,25 +364,25 @@ TEST_F(MainWindow, ALanguageSwitchRunsItsStepsInOrderWhoeverSwitches) {
     for (const auto& [who, flip] : switches) {
         SCOPED_TRACE(who);
         window = std::make_unique<KROOptimizer>(runner, QSize(1920, 1080));
-        SwitchRecorder recorder(*window);
+        window->sidebar()->activate(Page::actual);
+        const QWidget* page = window->content()->page();
+        const std::vector<MenuButton*> entries = window->sidebar()->buttons();
+        const OptionCard* first = window->page_cards().front();
+        window->content()->canvas()->verticalScrollBar()->setValue(200);
         flip(*window);
 
-        // 1-2: the language and the button; 3: the menu; 4: the counter;
-        // 5: the page, drawn again last.
-        ASSERT_FALSE(recorder.moments.empty());
-        const SwitchMoment& menu = recorder.moments.front();
-        EXPECT_EQ(menu.part, "menu");
-        EXPECT_EQ(menu.lang_button, "EN");
-        EXPECT_EQ(menu.counter, QStringLiteral("0 değişiklik seçildi"));
-        EXPECT_TRUE(menu.old_page);
-        const auto page = std::find_if(recorder.moments.begin(), recorder.moments.end(),
-                                       [](const SwitchMoment& m) { return m.part == "page"; });
-        ASSERT_NE(page, recorder.moments.end());
-        EXPECT_TRUE(std::all_of(page, recorder.moments.end(), [](const SwitchMoment& m) {
-            return m.part == "page";
-        })) << "the menu is built again before the page";
-        EXPECT_EQ(page->counter, "0 change(s) selected");
+        EXPECT_EQ(window->title_bar()->lang_button()->text(), "EN");
+        EXPECT_EQ(window->action_bar()->change_counter()->text(), "0 change(s) selected");
+        // Nothing built anew: the same page, cards and entries, relabelled.
+        EXPECT_EQ(window->content()->page(), page);
+        EXPECT_EQ(window->sidebar()->buttons(), entries);
+        EXPECT_EQ(window->page_cards().front(), first);
+        EXPECT_EQ(first->title().toStdString(),
+                  pick(page_record(Page::actual).items[0].title, "EN"));
         EXPECT_EQ(window->sidebar()->buttons().front()->text_label()->text(), "Home");
+        // The page is back at the top, and the current page's entry stays active.
+        EXPECT_EQ(window->content()->scroll_position(), 0);
+        EXPECT_EQ(window->sidebar()->active_button(), window->sidebar()->button(Page::actual));
         EXPECT_EQ(window->current_page(), Page::actual);
         test::flush_deletes();
     }
@@ -418,6 +392,8 @@ TEST_F(MainWindow, ParticlesAndRoundedOutlineComeLater) {
     EXPECT_EQ(window->particles(), nullptr);
     EXPECT_FALSE(window->global_drag_enabled());
     window->setup_global_drag();
+    EXPECT_EQ(window->particles(), nullptr) << "the drag code starts no particles";
+    window->start_particles();
     ASSERT_NE(window->particles(), nullptr);
     EXPECT_TRUE(window->particles()->spawner().is_armed());
     EXPECT_EQ(window->particles()->spawner().last_delay(), 150);
@@ -465,7 +441,7 @@ TEST(MainWindowClose, StopsTheRunningLoopsAndIsGone100MsLater) {
     test::RecordingRunner runner;
     QPointer<KROOptimizer> window = new KROOptimizer(runner, QSize(800, 600));
     FrameClock& clock = window->frame_clock();
-    window->setup_global_drag();
+    window->start_particles();
     TitleCanvas* title = window->title_bar()->title_canvas();
     TitleBar* bar = window->title_bar();
     ASSERT_TRUE(title->loop().is_armed());
@@ -494,7 +470,7 @@ TEST(MainWindowClose, StopsTheRunningLoopsAndIsGone100MsLater) {
 TEST(MainWindowClose, RisingParticlesEndWithTheWindow) {
     test::RecordingRunner runner;
     auto window = std::make_unique<KROOptimizer>(runner, QSize(800, 600));
-    window->setup_global_drag();
+    window->start_particles();
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(window->particles()->spawn_one());
     // Five, and one more if the spawner's first roll spawned.
     EXPECT_GE(window->frame_clock().armed_count("particle rise"), 5);

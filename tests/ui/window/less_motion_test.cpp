@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "main_window_fixture.h"
 #include "recording_runner.h"
 #include "tick_log.h"
 #include "ui/pages/option_card.h"
@@ -31,23 +32,20 @@ namespace {
 
 using test::TickLog;
 
-class StillMainWindow : public ::testing::Test {
+class StillMainWindow : public test::MainWindowFixture<> {
   protected:
     void SetUp() override {
-        window =
-            std::make_unique<KROOptimizer>(runner, QSize(1920, 1080), std::nullopt, Motion::LESS);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        test::WindowOptions options;
+        options.motion = Motion::LESS;
+        window = open_window(std::move(options));
         // Past the delayed set-up: the particle layer exists from here on.
-        clock().advance(KROOptimizer::GLOBAL_DRAG_DELAY_MS);
+        clock().advance(KROOptimizer::PARTICLES_DELAY_MS);
     }
-    void TearDown() override { window.reset(); }
 
     FrameClock& clock() const { return window->frame_clock(); }
     QWidget* page() const { return window->content()->page(); }
 
-    test::RecordingRunner runner;
-    std::unique_ptr<KROOptimizer> window;
+    KROOptimizer* window = nullptr;
 };
 
 TEST_F(StillMainWindow, OnlyTheClockAndTheMetersTickAndBothStillKeepTime) {

@@ -150,7 +150,7 @@ TEST_F(MainRoad, SelectApplyAndUndo) {
               (std::vector{off_cmd("disable_menu_delay"), off_cmd("disable_cortana"),
                            off_cmd("disable_aero_shake")}));
     ASSERT_EQ(cards().size(), 9);
-    EXPECT_NE(card(1), before) << "the page was drawn again";
+    EXPECT_EQ(card(1), before) << "the cards follow the model in place";
     for (OptionCard* c : cards()) EXPECT_FALSE(c->state().on);
     EXPECT_EQ(w->content()->canvas()->verticalScrollBar()->value(), 0);
     EXPECT_FALSE(w->action_bar()->undo_btn()->isEnabled());
@@ -206,10 +206,10 @@ TEST_F(MainRoad, ACardSwitchedOffAfterALanguageSwitchLeavesNothingPending) {
 }
 
 TEST_F(MainRoad, TelemetryCardsShareTheirStateAcrossPages) {
-    w->show_services();
+    w->show_page(Page::services);
     ASSERT_EQ(cards().size(), 4);
     press_toggle(3);
-    w->show_privacy();
+    w->show_page(Page::privacy);
     ASSERT_EQ(cards().size(), 6);
     EXPECT_TRUE(card(0)->state().on);
     EXPECT_EQ(w->model().pending_count(), 1u) << "visiting a page selects nothing";
@@ -218,7 +218,7 @@ TEST_F(MainRoad, TelemetryCardsShareTheirStateAcrossPages) {
 }
 
 TEST_F(MainRoad, SecurityPageShowsTheNoticeAndNoCards) {
-    w->show_antivirus();
+    w->show_page(Page::antivirus);
     EXPECT_TRUE(cards().isEmpty());
     QStringList texts;
     for (QLabel* l : w->content()->page_parent()->findChildren<QLabel*>()) texts << l->text();
@@ -408,7 +408,7 @@ TEST_F(MainRoad, SwitchingPagesLeavesOneHeaderTitleAndOneSeparatorLoop) {
             if (page.page != Page::sysinfo) w->show_page(page.page);
         }
     }
-    w->show_actual();
+    w->show_page(Page::actual);
     flush_deletes();
     w->frame_clock().advance(200);
     EXPECT_EQ(w->frame_clock().armed_count("header_title"), 1);
@@ -455,12 +455,14 @@ TEST_F(MainRoad, TheMainRoadRunsFromAPageReachedThroughTheMenu) {
     EXPECT_EQ(w->content()->scroll_position(), 0);
 }
 
-TEST_F(MainRoad, ALanguageSwitchRelabelsTheMenuAndLeavesNoEntryActive) {
+TEST_F(MainRoad, ALanguageSwitchRelabelsTheMenuAndKeepsTheCurrentEntryActive) {
     QTest::mousePress(w->sidebar()->button(Page::tweaks), Qt::LeftButton, {}, QPoint(60, 10));
-    ASSERT_NE(w->sidebar()->active_button(), nullptr);
+    ASSERT_EQ(w->sidebar()->active_button(), w->sidebar()->button(Page::tweaks));
+    const QWidget* page = w->content()->page();
     QTest::mouseClick(w->title_bar()->lang_button(), Qt::LeftButton);
-    EXPECT_EQ(w->sidebar()->active_button(), nullptr);
-    EXPECT_EQ(w->current_page(), Page::tweaks) << "the page itself is drawn again";
+    EXPECT_EQ(w->sidebar()->active_button(), w->sidebar()->button(Page::tweaks));
+    EXPECT_EQ(w->current_page(), Page::tweaks);
+    EXPECT_EQ(w->content()->page(), page) << "relabelled, not drawn again";
     flush_deletes();
     QStringList labels;
     for (QLabel* l : w->sidebar()->findChildren<QLabel*>()) labels << l->text();

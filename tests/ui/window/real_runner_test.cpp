@@ -128,8 +128,12 @@ TEST_F(RealRunner, FailedCommandsReachTheWindowOnItsOwnThread) {
         }
         return texts.join('|');
     };
-    QTRY_VERIFY_WITH_TIMEOUT(
-        listed().contains("Cortana'yı Kapat") && listed().contains("Uzak Yardımı Kapat"), 10000);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return listed().contains("Cortana'yı Kapat") && listed().contains("Uzak Yardımı Kapat");
+        },
+        10000))
+        << listed().toStdString();
     // Listed as they end, whatever the order; the change that worked is not.
     const QString list = listed();
     EXPECT_FALSE(list.contains("Menü Gecikmesini Kapat")) << list.toStdString();

@@ -94,7 +94,6 @@ class SidebarTest : public ::testing::Test {
 
     void switch_language() {
         model.toggle_language();
-        sidebar->rebuild();
         test::flush_deletes();
     }
 
@@ -227,7 +226,7 @@ TEST_F(SidebarTest, HoverComesAndGoesOnOtherButtonsButLeavesTheActiveOneAlone) {
     EXPECT_EQ(bullets(), 1);
 }
 
-TEST_F(SidebarTest, ALanguageSwitchRelabelsTheMenuAndKeepsCaptionLinksAndLogo) {
+TEST_F(SidebarTest, ALanguageSwitchRelabelsTheMenuInPlaceAndKeepsTheActiveEntry) {
     show();
     sidebar->activate(Page::notify);
     const QString source = sidebar->links()->source_link()->text();
@@ -235,15 +234,19 @@ TEST_F(SidebarTest, ALanguageSwitchRelabelsTheMenuAndKeepsCaptionLinksAndLogo) {
     const QString credit = sidebar->links()->credit()->text();
     const QString tr_notice = footer_notice(Language::tr);
 
+    const std::vector<MenuButton*> before = sidebar->buttons();
     switch_language();
     const auto entries = menu_items("EN");
-    ASSERT_EQ(sidebar->buttons().size(), entries.size());
+    // The same entries, relabelled: nothing was built anew.
+    ASSERT_EQ(sidebar->buttons(), before);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(sidebar->buttons()[i]->text_label()->text().toStdString(), entries[i].label);
-        expect_look(sidebar->buttons()[i], MenuButton::Look::idle);
+        expect_look(sidebar->buttons()[i], entries[i].page == Page::notify
+                                               ? MenuButton::Look::active
+                                               : MenuButton::Look::idle);
     }
-    EXPECT_EQ(sidebar->active_button(), nullptr);
-    EXPECT_EQ(bullets(), 0);
+    EXPECT_EQ(sidebar->active_button(), sidebar->button(Page::notify));
+    EXPECT_EQ(bullets(), 1);
     EXPECT_EQ(sidebar->caption()->text(), QStringLiteral("MENU"));
     EXPECT_EQ(sidebar->links()->source_link()->text(), source);
     EXPECT_EQ(sidebar->links()->chat_link()->text(), chat);
@@ -364,7 +367,7 @@ TEST_F(SidebarTest, TenSwitchesLeaveOneMeterCycleRefreshingEvery2100Ms) {
     EXPECT_GE(load->cpu_at.size(), 2 * load->memory_at.size());
 }
 
-TEST_F(SidebarTest, ARebuildShowsDashesAndEmptyBarsUntilTheNextRefresh) {
+TEST_F(SidebarTest, ALanguageSwitchShowsDashesAndEmptyBarsUntilTheNextRefresh) {
     show();
     clock.advance(first_values());
     ASSERT_EQ(sidebar->meters()->cpu_bar()->width(), 101);

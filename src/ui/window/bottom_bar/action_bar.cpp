@@ -15,7 +15,7 @@
 #include "ui/toolkit/qt_text.h"
 #include "ui/toolkit/surface.h"
 #include "ui/window/bottom_bar/activity_mark.h"
-#include "ui/window/boxes/dialogs.h"
+#include "ui/window/boxes/box_service.h"
 
 namespace kro::ui {
 
@@ -23,8 +23,8 @@ namespace {
 constexpr int BUTTON_CHARS = 12;
 }  // namespace
 
-ActionBar::ActionBar(QWidget* parent, QWidget* main_window, UiModel& model)
-    : QWidget(parent), main_window_(main_window), model_(model) {
+ActionBar::ActionBar(QWidget* parent, OperationBoxes& boxes, UiModel& model)
+    : QWidget(parent), boxes_(boxes), model_(model) {
     setFixedHeight(HEIGHT);
     setAttribute(Qt::WA_OpaquePaintEvent);
     change_counter_ = new QLabel(QString::fromStdString(counter_text(0, model_.lang())), this);
@@ -63,6 +63,8 @@ ActionBar::ActionBar(QWidget* parent, QWidget* main_window, UiModel& model)
     connect(apply_btn_, &QPushButton::clicked, this, &ActionBar::apply_changes);
     connect(undo_btn_, &QPushButton::clicked, this, &ActionBar::undo_changes);
     connect(&model_, &UiModel::countsChanged, this, &ActionBar::update_button_states);
+    // The counter speaks the new language.
+    connect(&model_, &UiModel::languageChanged, this, &ActionBar::update_button_states);
     // A button that does nothing must not look live: the bar starts as the
     // model's counts say, both buttons disabled and grey on a fresh window.
     update_button_states();
@@ -128,11 +130,11 @@ void ActionBar::confirm(Operation op) {
     const Language lang = model_.language();
     ConfirmTexts texts = confirm_texts(op, n, lang_code(lang));
     texts.notice = confirm_notice(model_.rights(), lang_code(lang));
-    auto* box = new ConfirmBox(main_window_, op, texts);
-    confirm_box_ = box;
-    connect(box->yes_button(), &QPushButton::clicked, this,
-            [this, op, box, lang] { carry_out(op, box, lang); });
-    box->show();
+    boxes_.ask_confirm(op, texts, [this, op, lang] { carry_out(op, lang); });
+}
+
+std::vector<QWidget*> ActionBar::focus_places() const {
+    return {apply_btn_, undo_btn_};
 }
 
 // The failures of one apply-all or undo-all, in the language its boxes speak.
@@ -145,15 +147,17 @@ struct ActionBar::FailureFeed {
     bool waiting = false;  // a show is already queued behind another box
 };
 
-void ActionBar::carry_out(Operation op, ConfirmBox* box, Language lang) {
+void ActionBar::carry_out(Operation op, Language lang) {
+    // The Yes that runs this is the open confirmation's.
+    QPointer<ConfirmBox> box = boxes_.confirm_box();
     // The model's signals refresh this bar and, after an undo, the page. The
     // commands run later, on the queue; a command that cannot start is one
     // more failure in the box.
     const OperationId id = op == Operation::apply ? model_.apply() : model_.undo();
     auto feed = std::make_shared<FailureFeed>(FailureFeed{op, lang, {}, {}, {}, false});
     if (id != 0) feeds_[id] = feed;
-    box->close();
-    feed->success = ResultBox::success(main_window_, op, success_texts(op, lang_code(lang)));
+    if (box != nullptr) box->close();
+    feed->success = boxes_.tell_success(op, success_texts(op, lang_code(lang)));
 }
 
 void ActionBar::on_change_failed(OperationTag op, const std::vector<FailedChange>& so_far) {
@@ -180,8 +184,9 @@ void ActionBar::on_operation_ended(OperationTag op) {
 void ActionBar::show_failures(const std::shared_ptr<FailureFeed>& feed) {
     if (feed->waiting) return;
     QWidget* in_the_way = feed->success;
-    if (in_the_way == nullptr && confirm_box_ != nullptr && confirm_box_->isVisible()) {
-        in_the_way = confirm_box_;
+    if (ConfirmBox* confirm = boxes_.confirm_box();
+        in_the_way == nullptr && confirm != nullptr && confirm->isVisible()) {
+        in_the_way = confirm;
     }
     if (in_the_way != nullptr) {
         feed->waiting = true;
@@ -199,8 +204,7 @@ void ActionBar::show_failures(const std::shared_ptr<FailureFeed>& feed) {
         feed->box->set_failed_titles(feed->titles);
         return;
     }
-    feed->box = ResultBox::failure(main_window_, failure_texts(feed->op, lang_code(feed->lang)),
-                                   feed->titles);
+    feed->box = boxes_.tell_failures(failure_texts(feed->op, lang_code(feed->lang)), feed->titles);
 }
 
 }  // namespace kro::ui

@@ -15,8 +15,8 @@ class QLabel;
 namespace kro::ui {
 
 class ActivityMark;
-class ConfirmBox;
 class FlatButton;
+class OperationBoxes;
 
 // The bottom bar: the change counter with the Apply and Undo buttons, and
 // the boxes they open. It holds none of the changes' state: every refresh
@@ -28,8 +28,8 @@ class ActionBar final : public QWidget {
   public:
     static constexpr int HEIGHT = 70;
 
-    // `main_window` is what the boxes centre on and whose clock they use.
-    ActionBar(QWidget* parent, QWidget* main_window, UiModel& model);
+    // `boxes` opens the boxes of Apply and Undo (on the main window).
+    ActionBar(QWidget* parent, OperationBoxes& boxes, UiModel& model);
 
     void update_button_states();
     void apply_changes();
@@ -42,6 +42,8 @@ class ActionBar final : public QWidget {
     // while none does.
     [[nodiscard]] QLabel* running_note() const { return running_note_; }
     [[nodiscard]] ActivityMark* activity_mark() const { return activity_; }
+    // The bar's places on the keyboard's way: Apply, then Undo.
+    [[nodiscard]] std::vector<QWidget*> focus_places() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,7 +52,7 @@ class ActionBar final : public QWidget {
     // Opens the confirmation of an apply-all or undo-all, if there is anything to do.
     void confirm(Operation op);
     // The Yes of that box: runs the operation, then refreshes and reports.
-    void carry_out(Operation op, ConfirmBox* box, Language lang);
+    void carry_out(Operation op, Language lang);
     struct FailureFeed;
     // The model's reports of an operation this bar carried out.
     void on_change_failed(OperationTag op, const std::vector<FailedChange>& so_far);
@@ -63,8 +65,7 @@ class ActionBar final : public QWidget {
     void show_running(const QueueCounts& counts);
     [[nodiscard]] std::string running_note_text() const;
 
-    QWidget* main_window_;
-    QPointer<ConfirmBox> confirm_box_;  // the open confirmation, if any
+    OperationBoxes& boxes_;
     UiModel& model_;
     QLabel* change_counter_;
     FlatButton* undo_btn_;

@@ -147,4 +147,8 @@ void NoticeStrip::restart_done(bool started) {
     emit restartFailed();
 }
 
+std::vector<QWidget*> NoticeStrip::focus_places() const {
+    return {link_};
+}
+
 }  // namespace kro::ui

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "ui/model/ui_model.h"
 #include "ui/toolkit/ui_relay.h"
@@ -47,6 +48,8 @@ class NoticeStrip final : public QWidget {
     // Where the line is drawn.
     [[nodiscard]] QRect text_rect() const;
     [[nodiscard]] QPushButton* restart_link() const { return link_; }
+    // The strip's place on the keyboard's way: its link.
+    [[nodiscard]] std::vector<QWidget*> focus_places() const;
     // The elevation prompt is open.
     [[nodiscard]] bool asking() const { return asking_; }
 

@@ -127,6 +127,10 @@ void MenuButton::show_look(Look look) {
     active_dot_->setText(c.dot ? QStringLiteral("\u25cf") : QString());
 }
 
+void MenuButton::set_label(const QString& label) {
+    text_label_->setText(label);
+}
+
 void MenuButton::set_idle() {
     show_look(Look::idle);
 }

@@ -52,6 +52,8 @@ class MenuButton final : public QWidget {
     void set_idle();
     void set_hover();
     void set_active();
+    // The entry's text in another language, in place.
+    void set_label(const QString& label);
 
     // Every button of the group idle, this one active and marked as the
     // group's active button, then activated(page) — also when it already

@@ -39,6 +39,7 @@ Sidebar::Sidebar(QWidget* parent, UiModel& model, std::unique_ptr<LoadSource> lo
     // After a pause the meters read the machine again at once.
     meter_cycle_.set_refresh(true);
     create_menu();
+    connect(&model_, &UiModel::languageChanged, this, &Sidebar::relabel);
 }
 
 Sidebar::~Sidebar() = default;
@@ -117,12 +118,9 @@ void Sidebar::build_system_block(QWidget* body) {
 
     meters_ = new SystemMeters(system_frame_);
     column->addWidget(meters_);
-    // The rows exist: the cycle starts now, unless it is already running
-    // (a rebuild), in which case its next refresh writes these rows.
-    if (!meter_cycle_.is_armed()) {
-        first_reading_.reset();
-        meter_cycle_.start();
-    }
+    // The rows exist: the cycle starts now.
+    first_reading_.reset();
+    meter_cycle_.start();
 
     column->addSpacing(8);
     column->addWidget(line(system_frame_, LINKS_SEPARATOR));
@@ -135,16 +133,18 @@ void Sidebar::build_system_block(QWidget* body) {
     connect(links_, &SidebarLinks::linkActivated, this, &Sidebar::linkActivated);
 }
 
-void Sidebar::rebuild() {
-    if (body_ != nullptr) {
-        // The old build's loops end now; its widgets go once the event loop
-        // is back (this may run inside one of their own handlers).
-        FrameClock::of(this).retire(body_);
-        body_->hide();
-        body_->deleteLater();
-        body_ = nullptr;
+void Sidebar::relabel(Language lang) {
+    for (const MenuEntry& e : menu_items(lang_code(lang))) {
+        if (MenuButton* b = button(e.page)) b->set_label(to_qstring(e.label));
     }
-    create_menu();
+    logo_->restart_phase();
+    footer_->set_notice(footer_notice(lang));
+    meters_->reset();
+    // A cycle that ended after a failed reading starts again, reading at once.
+    if (!meter_cycle_.is_armed()) {
+        first_reading_.reset();
+        meter_cycle_.start();
+    }
 }
 
 void Sidebar::stop() {
@@ -196,6 +196,27 @@ bool Sidebar::scroll_menu(int units) {
     menu_offset_ += units * step;
     place();
     return true;
+}
+
+std::vector<QWidget*> Sidebar::focus_places() const {
+    std::vector<QWidget*> places;
+    if (!group_._all_btns.empty()) {
+        places.push_back(group_._active_btn != nullptr ? group_._active_btn
+                                                       : group_._all_btns.front());
+    }
+    places.push_back(links_->source_link());
+    places.push_back(links_->chat_link());
+    return places;
+}
+
+QWidget* Sidebar::menu_place_of(const QWidget* focused) const {
+    const auto& all = group_._all_btns;
+    if (std::find(all.begin(), all.end(), focused) == all.end()) return nullptr;
+    return focus_places().front();
+}
+
+bool Sidebar::over_menu(QPoint global) const {
+    return menu_view_->rect().contains(menu_view_->mapFromGlobal(global));
 }
 
 QSize Sidebar::sizeHint() const {

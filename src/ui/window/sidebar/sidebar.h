@@ -29,13 +29,8 @@ class SystemMeters;
 // A press on a menu button marks it active and asks for its page with
 // pageRequested — every time, also for the active button, whose page the
 // window then draws again from the top. A press on a link asks for its
-// address with linkActivated. The language is read from the model at every
-// build; the window connects rebuild() to the model's languageChanged, so
-// that the relabelling happens at its place in the switch.
-//
-// The meters' refresh cycle belongs to the sidebar, not to a build: one
-// cycle, however often the column is rebuilt, writing the rows that exist
-// when it refreshes.
+// address with linkActivated. The column is built once; it follows the
+// model's languageChanged in place (relabel).
 class Sidebar final : public QWidget {
     Q_OBJECT
   public:
@@ -44,10 +39,12 @@ class Sidebar final : public QWidget {
     Sidebar(const Sidebar&) = delete;
     Sidebar& operator=(const Sidebar&) = delete;
 
-    // _rebuild_menu: everything built anew in the model's language; no
-    // button active, logo and footer from phase 0, the meters at "--%" with
-    // empty bars until the cycle's next refresh.
-    void rebuild();
+    // The language switched: the entries and the footer take their texts in
+    // place, the logo and the footer from phase 0, and the meters show "--%"
+    // with empty bars until the cycle's next refresh (a cycle that ended
+    // after a failure starts again). The active entry stays active and the
+    // menu where it was scrolled.
+    void relabel(Language lang);
     // The window has stopped running: the logo stops at once and later
     // builds draw no logo.
     void stop();
@@ -95,6 +92,14 @@ class Sidebar final : public QWidget {
 
     [[nodiscard]] QSize sizeHint() const override;
 
+    // The column's places on the keyboard's way: the menu (one place: its
+    // active entry, else its first), then the two links.
+    [[nodiscard]] std::vector<QWidget*> focus_places() const;
+    // The menu's place when `focused` is one of its entries, else null.
+    [[nodiscard]] QWidget* menu_place_of(const QWidget* focused) const;
+    // Whether `global` is over the menu entries.
+    [[nodiscard]] bool over_menu(QPoint global) const;
+
   signals:
     void pageRequested(kro::Page page);
     void linkActivated(const QUrl& url);
@@ -127,7 +132,7 @@ class Sidebar final : public QWidget {
     QWidget* menu_view_ = nullptr;
     QWidget* menu_list_ = nullptr;
     QVBoxLayout* menu_column_ = nullptr;
-    int menu_offset_ = 0;  // kept across rebuilds: a language switch leaves the menu in place
+    int menu_offset_ = 0;
     SidebarLogo* logo_ = nullptr;
     QLabel* caption_ = nullptr;
     SidebarFooter* footer_ = nullptr;

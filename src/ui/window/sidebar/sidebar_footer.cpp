@@ -21,6 +21,20 @@ SidebarFooter::SidebarFooter(QWidget* parent, const QString& notice)
     loop_.set_resting_frame([this] { show_phase(); });
 }
 
+void SidebarFooter::set_notice(const QString& notice) {
+    text_ = footer_text(notice);
+    glyph_box_ = glyph_box(glyphs_.font(), notice, 0);
+    _ft = 0;
+    drawn_ = false;
+    // A running loop starts afresh, its first tick at once, as a new footer's.
+    if (loop_.is_armed()) {
+        loop_.stop();
+        loop_.start();
+    } else {
+        show_phase();
+    }
+}
+
 std::optional<int> SidebarFooter::footer_anim() {
     _ft += FOOTER_PHASE_STEP;
     show_phase();

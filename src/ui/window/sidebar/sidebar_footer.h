@@ -17,6 +17,9 @@ class SidebarFooter final : public QWidget {
 
     // The first frame is drawn at once; then one tick every 35 ms.
     void start() { loop_.start(); }
+    // Another notice in place (a language switch): drawn at once from
+    // phase 0, as a footer drawn anew.
+    void set_notice(const QString& notice);
 
     // One tick: advances the phase and computes the frame.
     std::optional<int> footer_anim();

@@ -33,6 +33,17 @@ std::optional<int> SidebarLogo::animate_logo() {
     return LOGO_INTERVAL_MS;
 }
 
+void SidebarLogo::restart_phase() {
+    _logo_t = 0;
+    // A running loop starts afresh, its first tick at once, as a new logo's.
+    if (loop_.is_armed()) {
+        loop_.stop();
+        loop_.start();
+    } else {
+        show_phase();
+    }
+}
+
 void SidebarLogo::show_phase() {
     const double s = sweep_fraction(_logo_t);
     std::swap(previous_, frame_);

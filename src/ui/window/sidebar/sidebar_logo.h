@@ -20,6 +20,9 @@ class SidebarLogo final : public QWidget {
     void start() { loop_.start(); }
     // Ends the loop for good (the window has stopped running).
     void stop() { loop_.stop(); }
+    // Back to phase 0, drawn at once (a language switch starts the column's
+    // loops afresh); a running loop goes on from there.
+    void restart_phase();
 
     // One tick: advances the phase and computes the frame.
     std::optional<int> animate_logo();

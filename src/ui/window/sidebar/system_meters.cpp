@@ -77,6 +77,15 @@ SystemMeters::SystemMeters(QWidget* parent) : QWidget(parent) {
     _ram_bar_bg = add_track(column, this, &_ram_bar);
 }
 
+void SystemMeters::reset() {
+    for (QLabel* label : {_cpu_lbl, _ram_lbl}) {
+        label->setText(QStringLiteral("--%"));
+        set_text_colour(label, TEXT_DIM);
+    }
+    _cpu_bar->setGeometry(0, 0, 0, BAR_HEIGHT);
+    _ram_bar->setGeometry(0, 0, 0, BAR_HEIGHT);
+}
+
 int SystemMeters::track_width() const {
     return _cpu_bar_bg->isVisible() ? _cpu_bar_bg->width() : 1;
 }

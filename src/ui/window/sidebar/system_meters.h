@@ -36,6 +36,8 @@ class SystemMeters final : public QWidget {
     // CPU track's width — only when that track is laid out and wider than
     // 5 px; otherwise the bars keep their size.
     void show_values(double cpu, double ram);
+    // Back to "--%" and empty bars, as rows drawn anew, until the next refresh.
+    void reset();
 
     // The CPU track's width as laid out; 1 while the track is not on screen.
     [[nodiscard]] int track_width() const;

@@ -7,12 +7,13 @@
 #include "ui/style/fonts.h"
 #include "ui/style/palette.h"
 #include "ui/toolkit/flat_button.h"
+#include "ui/toolkit/focus_cue.h"
 #include "ui/toolkit/surface.h"
 #include "ui/window/frame/frame_maths.h"
 
 namespace kro::ui {
 
-TitleBar::TitleBar(QWidget* parent, const UiModel& model)
+TitleBar::TitleBar(QWidget* parent, const UiModel& model, std::function<QTime()> local_time)
     : QWidget(parent),
       title_canvas_(new TitleCanvas(this)),
       _clk(new QLabel(this)),
@@ -26,6 +27,8 @@ TitleBar::TitleBar(QWidget* parent, const UiModel& model)
           _clk, [this] { return _tick(); }, "clock") {
     setFixedHeight(HEIGHT);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Before the clock's first tick, which runs at once.
+    if (local_time) local_time_ = std::move(local_time);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -99,6 +102,10 @@ void TitleBar::mousePressEvent(QMouseEvent* event) {
 
 void TitleBar::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) emit dragMoved(event->globalPosition().toPoint());
+}
+
+std::vector<QWidget*> TitleBar::focus_places() const {
+    return {title_canvas_->source_link(), title_canvas_->chat_link(), _lang_btn, close_button_};
 }
 
 }  // namespace kro::ui

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "ui/model/ui_model.h"
 #include "ui/toolkit/animation.h"
@@ -24,7 +25,8 @@ class TitleBar final : public QWidget {
     inline static constexpr int HEIGHT = 56;
     inline static constexpr int CLOCK_INTERVAL_MS = 1000;
 
-    TitleBar(QWidget* parent, const UiModel& model);
+    // `local_time` is where the clock reads the time; the system's by default.
+    TitleBar(QWidget* parent, const UiModel& model, std::function<QTime()> local_time = {});
 
     // The clock's tick: shows local_time() as HH:MM and re-arms.
     std::optional<int> _tick();
@@ -39,6 +41,9 @@ class TitleBar final : public QWidget {
     [[nodiscard]] FlatButton* lang_button() const { return _lang_btn; }
     [[nodiscard]] FlatButton* close_button() const { return close_button_; }
     [[nodiscard]] Animation& clock_loop() { return clock_loop_; }
+    // The bar's places on the keyboard's way: the title's two links, TR/EN
+    // and the close button.
+    [[nodiscard]] std::vector<QWidget*> focus_places() const;
 
   signals:
     void closeRequested();
