@@ -11,8 +11,13 @@ struct Outcome {
     int exit_status = 0;
     // Still running when its time was up; nobody waits for it any more.
     bool timed_out = false;
+    // A non-zero exit_status that the action counts as success (DISM's
+    // "repaired, restart needed"); run_action sets it from the table.
+    bool success_status = false;
 
-    [[nodiscard]] bool ok() const { return started && !timed_out && exit_status == 0; }
+    [[nodiscard]] bool ok() const {
+        return started && !timed_out && (exit_status == 0 || success_status);
+    }
     static Outcome not_started() { return {false, -1}; }
     static Outcome exited(int status) { return {true, status}; }
     static Outcome expired() { return {true, -1, true}; }
