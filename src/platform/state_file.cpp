@@ -73,7 +73,10 @@ void remove_leftovers(const std::filesystem::path& target) {
 bool replace_file(const std::filesystem::path& target, std::string_view contents) {
     remove_leftovers(target);
     std::filesystem::path temporary = target;
-    temporary += "." + unique_part() + ".tmp";
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) on "." + string.
+    temporary += ".";
+    temporary += unique_part();
+    temporary += ".tmp";
     if (!write_flushed(temporary, contents)) {
         std::error_code ec;
         std::filesystem::remove(temporary, ec);
