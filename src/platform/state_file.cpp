@@ -77,12 +77,10 @@ bool replace_file(const std::filesystem::path& target, std::string_view contents
     temporary += ".";
     temporary += unique_part();
     temporary += ".tmp";
-    if (!write_flushed(temporary, contents)) {
-        std::error_code ec;
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return replace_with(temporary, target);
+    if (write_flushed(temporary, contents) && replace_with(temporary, target)) return true;
+    std::error_code ec;
+    std::filesystem::remove(temporary, ec);
+    return false;
 }
 
 bool move_aside(const std::filesystem::path& file, const std::filesystem::path& aside) {
