@@ -7,13 +7,18 @@
 # window without loading any module from its folder: WINEDEBUG=+loaddll
 # names every module loaded and where from, and each planted DLL marks its own
 # loading in a file beside it.
-# Usage: app_dll_folder.sh KROOptimizer.exe planted.dll WINEPREFIX
+# What the system loads for its own DLLs is beyond the program's reach (a
+# KnownDLL's imports; here, Wine's user32 and shell32 load version.dll and
+# comctl32 before main): a control program that imports only the program's
+# KnownDLLs shows which those are, and none of them is planted.
+# Usage: app_dll_folder.sh KROOptimizer.exe planted.dll WINEPREFIX known_imports_probe.exe
 # Needs DISPLAY (scripts/test-windows starts a private Xvfb); without one it
 # skips (exit 77).
 set -euo pipefail
 app=$1
 planted=$2
 export WINEPREFIX=$3
+control=$4
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/windows/app_driver.sh
 source "$here/app_driver.sh"
@@ -43,12 +48,31 @@ mkdir -p "$folder"
 cp "$app" "$folder/KROOptimizer.exe"
 mapfile -t names < <("$here/../../scripts/check-imports" --not-known "$app")
 [ ${#names[@]} -gt 0 ] || drv_fail "the program imports no DLL that is not a KnownDLL: nothing to plant"
+
+# The modules the control's own (main) thread loads, by base name.
+WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=+loaddll wine "$control" >"$work/control.log" 2>&1 || true
+tid=$(tr -d '\r' <"$work/control.log" | grep -i 'loaddll.*Loaded.*kro_known_imports_probe\.exe' |
+  head -n1 | cut -d: -f1)
+[ -n "$tid" ] || drv_fail "the control program did not start"
+mapfile -t by_system < <(tr -d '\r' <"$work/control.log" | grep "^$tid:trace:loaddll" |
+  grep -i 'Loaded' | sed 's/.*\\\([^\\"]*\)" at .*/\1/' | tr '[:upper:]' '[:lower:]' |
+  sed 's/\.dll$//' | sort -u)
+
 overrides="mscoree,mshtml="
+plant=()
+skipped=()
 for name in "${names[@]}"; do
+  if printf '%s\n' "${by_system[@]}" | grep -qx "$name"; then
+    skipped+=("$name")
+    continue
+  fi
   cp "$planted" "$folder/$name.dll"
   overrides+=";$name=n,b"
+  plant+=("$name")
 done
-echo "planted beside the program: ${names[*]}"
+[ ${#plant[@]} -gt 0 ] || drv_fail "every import that is not a KnownDLL is loaded by the system itself"
+echo "planted beside the program: ${plant[*]}"
+[ ${#skipped[@]} -eq 0 ] || echo "not planted, loaded by the system for its own DLLs: ${skipped[*]}"
 
 [ -z "$(drv_find_window "KRO OPTIMIZER")" ] ||
   drv_fail "a KRO OPTIMIZER window is already on $DISPLAY; this test needs the display to itself"
