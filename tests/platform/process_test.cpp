@@ -56,7 +56,7 @@ TEST(RunHidden, InterpreterReceivesTheCommandWhole) {
     const Captured c = run_captured(command, utf8(witness_path()));
     EXPECT_EQ(c.exit_status, 0);
 #ifdef _WIN32
-    EXPECT_EQ(c.out, quoted(witness_path()) + " /d /e:on /s /c \"" + command + "\"\n");
+    EXPECT_EQ(c.out, quoted(witness_path()) + " /d /e:on /v:off /s /c \"" + command + "\"\n");
 #else
     EXPECT_EQ(c.out, "-c\n" + command + "\n");
 #endif

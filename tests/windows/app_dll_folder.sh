@@ -51,8 +51,8 @@ mapfile -t names < <("$here/../../scripts/check-imports" --not-known "$app")
 
 # The modules the control's own (main) thread loads, by base name.
 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=+loaddll wine "$control" >"$work/control.log" 2>&1 || true
-tid=$(tr -d '\r' <"$work/control.log" | grep -i 'loaddll.*Loaded.*kro_known_imports_probe\.exe' |
-  head -n1 | cut -d: -f1)
+tid=$(tr -d '\r' <"$work/control.log" | grep -i 'loaddll.*Loaded' |
+  grep -iF "$(basename "$control")" | head -n1 | cut -d: -f1 || true)
 [ -n "$tid" ] || drv_fail "the control program did not start"
 mapfile -t by_system < <(tr -d '\r' <"$work/control.log" | grep "^$tid:trace:loaddll" |
   grep -i 'Loaded' | sed 's/.*\\\([^\\"]*\)" at .*/\1/' | tr '[:upper:]' '[:lower:]' |
