@@ -61,9 +61,10 @@ struct ToolSetting {
     // the stand-ins come first on the program's own PATH, which the command
     // inherits.
     std::vector<std::string> directories;
-    // Windows: what SystemRoot names for the command instead of the Windows
-    // directory, so that a tool written with its full path
-    // (%SystemRoot%\System32\...) can be a stand-in too.
+    // Windows: a folder that takes the place of every `%SystemRoot%` in the
+    // command's text, so that a tool written with its full path
+    // (%SystemRoot%\System32\...) can be a stand-in too. The variable itself
+    // stays the Windows directory: Wine's cmd does not start without it.
     std::string system_root;
     // Windows: variables of the program's own environment handed on to the
     // command by name (the stand-ins' log and answers).

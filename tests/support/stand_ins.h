@@ -18,9 +18,9 @@
 namespace kro::test {
 
 // How the tweak table names PowerShell: by its full path in the system's
-// folder. A stand-in takes its place through the SystemRoot the commands see
-// (Windows) or under exactly that name on PATH (POSIX, where the shell takes
-// the whole quoted text for a name).
+// folder. A stand-in takes its place through the folder that replaces
+// %SystemRoot% in the commands' text (Windows) or under exactly that name on
+// PATH (POSIX, where the shell takes the whole quoted text for a name).
 inline constexpr std::string_view POWERSHELL =
     R"("%SystemRoot%\System32\WindowsPowerShell\v1.0\powershell.exe")";
 

@@ -350,13 +350,19 @@ TEST_F(UpdateCache, WithoutACacheFailsAndStillStartsTheServices) {
     EXPECT_TRUE(std::filesystem::exists(moved_ / "sub" / "earlier"));
 }
 
-// A rename refused (here: a file has the name the cache is moved to) is
-// tried five times, a second apart, then fails; the services are started
-// again all the same.
+// A rename refused (here: the earlier copy cannot be removed, a file in it
+// being held without sharing, so its name stays taken) is tried five times,
+// a second apart, then fails; the services are started again all the same.
 TEST_F(UpdateCache, ARefusedRenameIsTriedFiveTimesThenFails) {
     make(cache_, "current");
-    touch(moved_);
-    EXPECT_EQ(run("fix_windows_update", true), Outcome::exited(1));
+    make(moved_, "earlier");
+    const std::filesystem::path held_file = moved_ / "sub" / "earlier";
+    const HANDLE held = CreateFileW(held_file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const Outcome outcome = run("fix_windows_update", true);
+    CloseHandle(held);
+    EXPECT_EQ(outcome, Outcome::exited(1));
     const std::vector<std::string> pauses(4, "ping -n 2 127.0.0.1");
     EXPECT_EQ(tools.log(), joined({STOP, pauses, START}));
     EXPECT_TRUE(std::filesystem::exists(cache_ / "sub" / "current"));

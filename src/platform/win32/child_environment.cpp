@@ -150,9 +150,7 @@ std::wstring child_environment(const ToolSetting& setting, const SystemFolders& 
     path += folders.system + L';' + folders.windows + L';' + folders.system + L"\\Wbem;" +
             folders.system + L"\\WindowsPowerShell\\v1.0";
     env.set(L"Path", std::move(path));
-    const std::wstring root =
-        setting.system_root.empty() ? folders.windows : from_utf8(setting.system_root);
-    env.set(L"SystemRoot", root);
+    env.set(L"SystemRoot", folders.windows);
     env.set(L"windir", folders.windows);
     // cmd looks for a tool in its working directory before PATH unless this
     // is set.

@@ -21,7 +21,7 @@ struct SystemFolders {
 // The command's environment block (CREATE_UNICODE_ENVIRONMENT): the system's
 // own, as CreateEnvironmentBlock builds it for no user, with PATH, SystemRoot,
 // windir and NoDefaultCurrentDirectoryInExePath set from `folders`, the
-// test-only parts of `setting` applied, and every entry sorted by name,
+// stand-ins' folders and variables of `setting` added, and every entry sorted by name,
 // case-insensitively, as Windows documents. Throws std::system_error when the
 // system's environment cannot be built.
 [[nodiscard]] std::wstring child_environment(const ToolSetting& setting,

@@ -81,8 +81,21 @@ Launch interpreter_launch(std::string_view command, std::string_view interpreter
     l.directory =
         setting.directories.empty() ? folders.system : to_wide(setting.directories.front());
     l.application = interpreter.empty() ? folders.system + L"\\cmd.exe" : to_wide(interpreter);
-    l.command_line =
-        L"\"" + l.application + L"\" " + to_wide(CMD_SWITCHES) + L" \"" + to_wide(command) + L"\"";
+    std::wstring text = to_wide(command);
+    if (!setting.system_root.empty()) {
+        constexpr std::wstring_view ROOT = L"%SystemRoot%";
+        const std::wstring stand_in = to_wide(setting.system_root);
+        for (std::size_t at = 0; at + ROOT.size() <= text.size();) {
+            if (CompareStringOrdinal(text.data() + at, static_cast<int>(ROOT.size()), ROOT.data(),
+                                     static_cast<int>(ROOT.size()), TRUE) == CSTR_EQUAL) {
+                text.replace(at, ROOT.size(), stand_in);
+                at += stand_in.size();
+            } else {
+                ++at;
+            }
+        }
+    }
+    l.command_line = L"\"" + l.application + L"\" " + to_wide(CMD_SWITCHES) + L" \"" + text + L"\"";
     l.environment = win32::child_environment(setting, folders);
     return l;
 }
