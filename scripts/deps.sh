@@ -5,7 +5,8 @@
 # xauth: xvfb-run needs it; clang-format: scripts/test checks the sources with it.
 kro_packages_native="cmake ninja-build g++ ccache clang-format googletest libgtest-dev
   qt6-base-dev libgl-dev xvfb xauth fonts-dejavu-core fonts-noto-core fonts-open-sans fonts-noto-color-emoji"
-kro_packages_windows="g++-mingw-w64-x86-64-posix wine wine64 lld"
+# llvm: llvm-readobj, with which scripts/check-imports reads ordinary and delayed imports.
+kro_packages_windows="g++-mingw-w64-x86-64-posix wine wine64 lld llvm"
 # The Windows program driven on a virtual display: pointer input, screenshots.
 kro_packages_windows_gui="xvfb xauth xdotool imagemagick"
 # Building Qt for Windows from Debian's source package (scripts/build-qt-windows).

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "changes/catalogue.h"
+#include "platform/hidden_process.h"
 
 namespace kro {
 namespace {
@@ -99,8 +100,11 @@ constexpr std::array NOTES = {
          "delete, which is no failure."},
     Note{"fix_windows_update",
          "The update cache is moved aside to `SoftwareDistribution.kro-old` (replacing the copy an "
-         "earlier run of this card left there) while its three services are stopped; they are "
-         "started again in every case. The exit status says whether the folder was moved."},
+         "earlier run of this card left there) while its services are stopped: UsoSvc first, "
+         "which would otherwise start wuauserv again, then wuauserv and bits. The rename is tried "
+         "up to five times, a second apart, for a service that lets go of the folder late. The "
+         "services are started again in every case; cryptsvc is left alone (the cache does not "
+         "need it stopped). The exit status says whether the folder was moved."},
     Note{"clean_recycle_bin",
          "An empty bin is no failure: whatever `Clear-RecycleBin` reports is ignored, and the card "
          "fails only if anything is still in the bin afterwards."},
@@ -113,7 +117,8 @@ constexpr std::array NOTES = {
     Note{"run_sfc_scan",
          "The scan runs for many minutes; its exit status is checked when it ends."},
     Note{"run_dism_repair",
-         "The repair runs for many minutes; its exit status is checked when it ends."},
+         "The repair runs for many minutes; its exit status is checked when it ends. 3010 and "
+         "1641 (repaired, Windows must restart to finish) count as success."},
     Note{"create_restore_point",
          "It runs first and alone: every other command of the same Apply waits until it has "
          "ended. Windows makes no second restore point within 24 hours and only warns; "
@@ -208,6 +213,20 @@ std::string tweak_reference_markdown() {
         << "1 or more), `if not errorlevel 1 x` only when it succeeded, and `exit /b n` ends the "
            "whole\n"
         << "line with status `n`.\n\n"
+        << "On Windows every line runs hidden as `<system folder>\\cmd.exe "
+        << platform::CMD_SWITCHES << " \"<line>\"`,\n"
+        << "in the system folder and with the system's environment, never the user's: `PATH` is "
+           "the\n"
+        << "system folder, the Windows folder, `System32\\Wbem` and "
+           "`System32\\WindowsPowerShell\\v1.0`;\n"
+        << "`%SystemRoot%` is the Windows folder; `NoDefaultCurrentDirectoryInExePath=1`. `/d` "
+           "skips\n"
+        << "AutoRun commands, `/e:on` keeps the command extensions and `/v:off` keeps a `!` "
+           "literal,\n"
+        << "whatever the registry says. PowerShell is named by its full path and started with\n"
+        << "`-NoProfile -NonInteractive`, so no profile script of the user's runs with the "
+           "program's\n"
+        << "rights.\n\n"
         << "Apply runs the \"on apply\" line of every card switched on. Undo runs the \"on undo\" "
            "line of\n"
         << "every applied card; where it says nothing is started, Undo cannot bring back what the\n"

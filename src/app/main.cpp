@@ -17,9 +17,10 @@
 // is kept in the user's journal (see journal.h).
 int main(int argc, char** argv) {
 #ifdef _WIN32
-    // What the program loads from here on (Qt's plugins, DXGI, the GPU
-    // query) comes from System32 too, never from the folder it was started
-    // from; the imported DLLs were already taken from there by the loader.
+    // What the program loads from here on (the delay-loaded imports, DXGI
+    // for the GPU query) comes from System32, never from the folder it was
+    // started from. Before this line only KnownDLLs are loaded, which the
+    // loader takes from the system whatever lies beside the program.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 #endif
     // Loaded (or found missing) once, before any window or worker exists.

@@ -32,8 +32,13 @@ struct Outcome {
     // An in-process step's plain reason for not running (empty otherwise).
     std::string reason{};
     StepCounts counts{};
+    // A non-zero exit_status that the action counts as success (DISM's
+    // "repaired, restart needed"); run_action sets it from the table.
+    bool success_status = false;
 
-    [[nodiscard]] bool ok() const { return started && !timed_out && exit_status == 0; }
+    [[nodiscard]] bool ok() const {
+        return started && !timed_out && (exit_status == 0 || success_status);
+    }
     static Outcome not_started() { return {false, -1}; }
     static Outcome exited(int status) { return {true, status}; }
     static Outcome expired() { return {true, -1, true}; }

@@ -4,7 +4,17 @@
 
 namespace kro {
 
-void run_action(const TweakAction& action, bool e, CommandRunner& runner, const Completion& done) {
+void run_action(const TweakAction& action, bool e, CommandRunner& runner,
+                const Completion& done_as_run) {
+    // The runner knows exit statuses only; what a status means is the table's.
+    Completion done;
+    if (done_as_run) {
+        done = [action, done_as_run](Outcome o) {
+            if (o.started && !o.timed_out && o.exit_status != 0)
+                o.success_status = is_success_status(action, o.exit_status);
+            done_as_run(o);
+        };
+    }
     const auto report = [&done](Outcome o) {
         if (done) done(o);
     };

@@ -83,7 +83,19 @@ struct TweakAction {
     Phase phase = Phase::settings;
     InProcessStep step = InProcessStep::none;
     Argument argument = Argument::none;
+    // Exit statuses besides 0 that mean the command did what it should (0
+    // entries add nothing).
+    std::array<int, 2> success_codes{};
 };
+
+// Whether `status`, the exit status of the action's command, means success.
+[[nodiscard]] constexpr bool is_success_status(const TweakAction& action, int status) {
+    if (status == 0) return true;
+    for (const int code : action.success_codes) {
+        if (code != 0 && code == status) return true;
+    }
+    return false;
+}
 
 // A tweak action reference: a pointer into the table, null when absent.
 using ActionRef = const TweakAction*;

@@ -64,6 +64,12 @@ constexpr TweakAction on_system_drive(TweakAction action) {
 constexpr TweakAction no_command(std::string_view name) {
     return {.name = name};
 }
+// The same action, whose command also succeeded when it ends with one of
+// `statuses` (besides 0).
+constexpr TweakAction succeeding_also_on(std::array<int, 2> statuses, TweakAction action) {
+    action.success_codes = statuses;
+    return action;
+}
 // The same action, run in `phase` instead of with the settings.
 constexpr TweakAction in_phase(Phase phase, TweakAction action) {
     action.phase = phase;
@@ -214,11 +220,12 @@ inline constexpr std::array
                                                 R"(empty <LocalAppData>\Temp)")),
             // An empty bin is no failure: what Clear-RecycleBin says is ignored, and
             // the status is whether anything is left in the bin (shell folder 10).
+            // PowerShell as for the restore point below.
             detail::in_phase(
                 Phase::cleanup,
                 detail::one_shot(
                     "clean_recycle_bin",
-                    R"(powershell -command "Clear-RecycleBin -Force -ErrorAction SilentlyContinue; if ((New-Object -ComObject Shell.Application).Namespace(10).Items().Count) { exit 1 }")")),
+                    R"("%SystemRoot%\System32\WindowsPowerShell\v1.0\powershell.exe" -NoProfile -NonInteractive -command "Clear-RecycleBin -Force -ErrorAction SilentlyContinue; if ((New-Object -ComObject Shell.Application).Namespace(10).Items().Count) { exit 1 }")")),
             detail::in_phase(Phase::cleanup,
                              detail::in_process("clean_prefetch", InProcessStep::prefetch,
                                                 R"(empty <Windows>\Prefetch)")),
@@ -236,19 +243,24 @@ inline constexpr std::array
             detail::one_shot("reset_winsock", "netsh winsock reset"),
             // Moves the update cache aside (replacing the copy an earlier run left)
             // while its services are stopped, and starts them again in every case;
-            // the status says whether the folder was moved.
-            detail::in_phase(
-                Phase::repair,
-                detail::one_shot(
-                    "fix_windows_update",
-                    R"(net stop wuauserv & net stop bits & net stop cryptsvc & (if exist "%SystemRoot%\SoftwareDistribution\" ((if exist "%SystemRoot%\SoftwareDistribution.kro-old\" rd /s /q "%SystemRoot%\SoftwareDistribution.kro-old") & ren "%SystemRoot%\SoftwareDistribution" SoftwareDistribution.kro-old & (if not exist "%SystemRoot%\SoftwareDistribution\" (net start cryptsvc & net start bits & net start wuauserv & exit /b 0)))) & net start cryptsvc & net start bits & net start wuauserv & exit /b 1)")),
+            // the status says whether the folder was moved. UsoSvc goes first:
+            // it starts wuauserv again on its own. The rename is tried up to five
+            // times a second apart, for a service that lets go of the folder late.
+            // cryptsvc is left alone: the cache does not need it stopped, and
+            // stopping it asks about its dependent services.
+            detail::
+                in_phase(
+                    Phase::repair, detail::one_shot("fix_windows_update", R"(net stop UsoSvc & net stop wuauserv & net stop bits & (if exist "%SystemRoot%\SoftwareDistribution\" ((if exist "%SystemRoot%\SoftwareDistribution.kro-old\" rd /s /q "%SystemRoot%\SoftwareDistribution.kro-old") & (for /l %n in (1,1,5) do if exist "%SystemRoot%\SoftwareDistribution\" (ren "%SystemRoot%\SoftwareDistribution" SoftwareDistribution.kro-old & if exist "%SystemRoot%\SoftwareDistribution\" if %n lss 5 ping -n 2 127.0.0.1 >nul)) & (if not exist "%SystemRoot%\SoftwareDistribution\" (net start bits & net start wuauserv & net start UsoSvc & exit /b 0)))) & net start bits & net start wuauserv & net start UsoSvc & exit /b 1)")),
 
-            // Started straight by the queue; a worker waits for each.
+            // Started straight by the queue; a worker waits for each. PowerShell is
+            // named by its full path in the system's folder and never reads the
+            // user's profile scripts (they run elevated here otherwise); -Command
+            // needs no execution policy.
             detail::in_phase(
                 Phase::guard,
                 detail::direct(
                     "create_restore_point",
-                    R"(powershell -ExecutionPolicy Bypass -Command "Checkpoint-Computer -Description 'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS' -WarningAction Stop")",
+                    R"("%SystemRoot%\System32\WindowsPowerShell\v1.0\powershell.exe" -NoProfile -NonInteractive -Command "Checkpoint-Computer -Description 'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS' -WarningAction Stop")",
                     true)),
             // The repairs run in the order of their rows, whatever order they
             // were chosen in: the update cache first (its row above), since DISM
@@ -257,7 +269,10 @@ inline constexpr std::array
             // start.
             detail::in_phase(
                 Phase::repair,
-                detail::direct("run_dism_repair", "DISM /Online /Cleanup-Image /RestoreHealth")),
+                // 3010 and 1641: repaired, and Windows must restart to finish.
+                detail::succeeding_also_on(
+                    {3010, 1641}, detail::direct("run_dism_repair",
+                                                 "DISM /Online /Cleanup-Image /RestoreHealth"))),
             detail::in_phase(Phase::repair, detail::direct("run_sfc_scan", "sfc /scannow")),
             // Marks the drive of the Windows directory dirty, so that Windows
             // checks and repairs it at the next start: no question in any

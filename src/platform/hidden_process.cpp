@@ -1,31 +1,32 @@
 #include "platform/hidden_process.h"
 
 #include <mutex>
+#include <utility>
 
 namespace kro::platform {
 namespace {
 
-struct TestDirectory {
+struct SharedToolSetting {
     std::mutex mutex;
-    std::string path;
+    ToolSetting setting;
 };
 
 // Never destroyed: a detached worker may start a process during exit.
-TestDirectory& test_directory() {
-    static auto* const d = new TestDirectory;
-    return *d;
+SharedToolSetting& shared_tool_setting() {
+    static auto* const s = new SharedToolSetting;
+    return *s;
 }
 
 }  // namespace
 
-void set_test_working_directory(std::string_view utf8_path) {
-    const std::lock_guard lock(test_directory().mutex);
-    test_directory().path = std::string(utf8_path);
+void set_tool_setting(ToolSetting setting) {
+    const std::lock_guard lock(shared_tool_setting().mutex);
+    shared_tool_setting().setting = std::move(setting);
 }
 
-std::string test_working_directory() {
-    const std::lock_guard lock(test_directory().mutex);
-    return test_directory().path;
+ToolSetting tool_setting() {
+    const std::lock_guard lock(shared_tool_setting().mutex);
+    return shared_tool_setting().setting;
 }
 
 Captured run_captured(std::string_view command, std::string_view interpreter) {

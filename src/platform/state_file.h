@@ -32,17 +32,23 @@ struct CappedRead {
 [[nodiscard]] CappedRead read_capped(const std::filesystem::path& file, std::size_t max_bytes);
 
 // Writes `contents` to `temporary` (created or truncated) and flushes it to
-// the disk before returning.
+// the disk before returning. On Windows an open refused for a moment (a
+// scanner holding a file of that name) is tried again like the replace, and
+// a read-only file of that name is made writable first.
 [[nodiscard]] bool write_flushed(const std::filesystem::path& temporary, std::string_view contents);
 
 // Puts the flushed `temporary` in the place of `target` in one step that
-// survives a crash: MoveFileExW write-through on Windows (retried for about a
-// second while something such as a virus scanner holds the file), rename and
-// a flush of the folder elsewhere. Both lie in the same folder.
+// survives a crash: on Windows MoveFileExW write-through (retried for about a
+// second while something such as a virus scanner holds the file; a read-only
+// target made writable), then a flush of the file under its new name, which
+// makes the rename durable; elsewhere rename and a flush of the folder. Both
+// lie in the same folder.
 [[nodiscard]] bool replace_with(const std::filesystem::path& temporary,
                                 const std::filesystem::path& target);
 
-// Writes `target` atomically: a flushed temporary beside it, then replace_with.
+// Writes `target` atomically: a flushed temporary beside it, named anew for
+// every write (`<target>.<unique>.tmp`), then replace_with. Temporaries that
+// earlier writes left behind are removed first.
 [[nodiscard]] bool replace_file(const std::filesystem::path& target, std::string_view contents);
 
 // Renames `file` to `aside` (never deleting either).

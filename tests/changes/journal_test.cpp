@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,10 @@
 #include "changes/tweak_table.h"
 #include "platform/state_file.h"
 #include "process_testing.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace kro {
 namespace {
@@ -259,13 +264,32 @@ TEST_F(JournalStoreTest, AFolderThatCannotBeWrittenFailsTheSaveAndKeepsTheOldFil
     JournalOpening o = JournalStore::open(dir.path());
     ASSERT_TRUE(o.store->save(sample()));
     // Read-only by permission does not stop every account (an administrator,
-    // root); a temporary that cannot be created stops all: its name already
-    // taken by a folder.
-    auto temporary = journal();
-    temporary += ".tmp";
-    std::filesystem::create_directory(temporary);
+    // root); these stop all.
+#ifdef _WIN32
+    // The journal held without sharing for longer than the replace waits.
+    const HANDLE held = CreateFileW(journal().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(o.store->save({}));
+    CloseHandle(held);
+#else
+    // A file size limit of one byte: the temporary cannot be written.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit one_byte = before;
+    one_byte.rlim_cur = 1;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &one_byte), 0);
+    const bool saved = o.store->save({});
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous_handler);
+    EXPECT_FALSE(saved);
+#endif
     EXPECT_EQ(parse_journal(read_all(journal())).state, sample());
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+        files += e.path().extension() == ".tmp" ? 1 : 0;
+    EXPECT_EQ(files, 0) << "a failed save leaves no temporary behind";
 }
 
 TEST_F(JournalStoreTest, NothingIsWrittenAfterTheLastWrite) {

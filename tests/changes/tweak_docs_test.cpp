@@ -40,6 +40,50 @@ TEST(TweakDocs, NoLineTakesAFolderFromTheEnvironment) {
     EXPECT_NE(listing.find("reset_network\tone-shot\tnetwork\t"), std::string::npos);
 }
 
+// The program runs elevated: PowerShell must never run a profile script the
+// user can write unelevated, nor be found through a folder of the user's. So
+// every line that starts it, as list_tweaks prints them, names it by its full
+// path in the system folder and switches the profile off; -Command needs no
+// execution policy.
+TEST(TweakDocs, EveryPowerShellLineNamesItsPathAndSkipsTheProfile) {
+    const std::string listing = tweak_table_listing();
+    const std::string_view started =
+        R"("%SystemRoot%\System32\WindowsPowerShell\v1.0\powershell.exe" -NoProfile )"
+        R"(-NonInteractive -)";
+    int lines = 0;
+    std::istringstream in(listing);
+    for (std::string line; std::getline(in, line);) {
+        std::string lower = line;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (lower.find("powershell") == std::string::npos) continue;
+        ++lines;
+        std::size_t mentions = 0;
+        for (std::size_t at = lower.find("powershell"); at != std::string::npos;
+             at = lower.find("powershell", at + 1)) {
+            ++mentions;
+        }
+        // The path names it twice (folder and file): one start per mention pair.
+        std::size_t starts = 0;
+        for (std::size_t at = line.find(started); at != std::string::npos;
+             at = line.find(started, at + 1)) {
+            ++starts;
+        }
+        EXPECT_EQ(mentions, 2 * starts) << line;
+        EXPECT_GT(starts, 0u) << line;
+        EXPECT_EQ(lower.find("executionpolicy"), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines, 2) << "the recycle bin and the restore point";
+}
+
+// The reference says how the interpreter gets every line: its switches, the
+// AutoRun skip and delayed expansion switched off among them.
+TEST(TweakDocs, TheReferenceShowsTheInterpreterForm) {
+    EXPECT_NE(tweak_reference_markdown().find(
+                  R"(`<system folder>\cmd.exe /d /e:on /v:off /s /c "<line>"`)"),
+              std::string::npos);
+}
+
 // A note under a name the table no longer has would silently vanish.
 TEST(TweakDocs, EveryNoteBelongsToAnActionAndIsShown) {
     const std::string markdown = tweak_reference_markdown();

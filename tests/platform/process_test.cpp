@@ -56,7 +56,7 @@ TEST(RunHidden, InterpreterReceivesTheCommandWhole) {
     const Captured c = run_captured(command, utf8(witness_path()));
     EXPECT_EQ(c.exit_status, 0);
 #ifdef _WIN32
-    EXPECT_EQ(c.out, quoted(witness_path()) + " /d /e:on /s /c \"" + command + "\"\n");
+    EXPECT_EQ(c.out, quoted(witness_path()) + " /d /e:on /v:off /s /c \"" + command + "\"\n");
 #else
     EXPECT_EQ(c.out, "-c\n" + command + "\n");
 #endif
@@ -82,7 +82,9 @@ TEST(RunHidden, StandardInputIsTheNullDevice) {
     EXPECT_EQ(c.out, "0");
 }
 
-TEST(RunHidden, CommandInheritsTheEnvironment) {
+// A test's own variables reach the command (ScopedEnv hands them on by name
+// on Windows, where the command's environment is otherwise the system's).
+TEST(RunHidden, CommandSeesTheTestsVariables) {
     const ScopedEnv env("KRO_TEST_GREETING", "merhaba dunya");
 #ifdef _WIN32
     const Captured c = run_captured("echo %KRO_TEST_GREETING%");
@@ -168,6 +170,28 @@ TEST(StartHidden, InputIsAllOfStandardInput) {
               (std::vector<std::string>{"kro_reader answer <<< Y\\r\\n", "kro_reader nothing",
                                         "kro_reader longest <<< " + longest}));
 }
+
+#ifdef _WIN32
+// A command is over when its process is: a process it left behind, still
+// holding the output pipes, must not keep it running. The left-behind gate
+// waits until it is let go, so it must still be alive when run_captured
+// returns.
+TEST(Windows, ACommandEndsWithItsProcessNotWithWhatItLeftBehind) {
+    const ScratchDir dir;
+    const Captured c = run_captured(witness("leave " + quoted(dir / "started") + " " +
+                                            quoted(dir / "open") + " " + quoted(dir / "done")));
+    EXPECT_EQ(c.exit_status, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "done"));
+    touch(dir / "open");
+    // The gate's own patience is a minute; it must answer long before.
+    bool done = false;
+    for (int i = 0; i < 3000 && !done; ++i) {
+        done = std::filesystem::exists(dir / "done");
+        if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(done) << "the command was waited for until what it left behind gave up";
+}
+#endif
 
 #ifndef _WIN32
 // Every process we start and wait for is reaped.

@@ -54,6 +54,23 @@ TEST(StateFile, ReplaceSwapsTheWholeFileAndLeavesNoTemporary) {
     EXPECT_EQ(entries, 1);
 }
 
+// A temporary that a crash left between the write and the replace, even a
+// read-only one, is cleared by the next write and does not block it.
+TEST(StateFile, LeftoverTemporariesAreClearedByTheNextWrite) {
+    ScratchDir dir;
+    const auto file = dir / "journal.txt";
+    const auto leftover = dir / "journal.txt.crashed.tmp";
+    const auto other = dir / "journal.txt.keep";
+    std::ofstream(leftover, std::ios::binary) << "half";
+    std::ofstream(other, std::ios::binary) << "not ours";
+    std::filesystem::permissions(leftover, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    ASSERT_TRUE(replace_file(file, "new\n"));
+    EXPECT_EQ(read_all(file), "new\n");
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(std::filesystem::exists(other)) << "only temporaries of the file are leftovers";
+}
+
 TEST(StateFile, MovingAsideNeverOverwrites) {
     ScratchDir dir;
     ASSERT_TRUE(replace_file(dir / "a", "a"));
@@ -183,6 +200,43 @@ TEST(WindowsStateFile, AReplaceRefusedForLongCountsAsFailed) {
     EXPECT_FALSE(replace_file(file, "new\n"));
     CloseHandle(held);
     EXPECT_EQ(read_all(file), "old\n");
+}
+
+// A scanner holding the temporary's name the moment it is created: the open
+// is tried again, like the replace.
+TEST(WindowsStateFile, ATemporaryRefusedForAMomentIsTriedAgain) {
+    ScratchDir dir;
+    const auto temporary = dir / "journal.txt.held.tmp";
+    std::ofstream(temporary, std::ios::binary) << "scanned";
+    HANDLE held = CreateFileW(temporary.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread release([held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        CloseHandle(held);
+    });
+    const bool written = write_flushed(temporary, "new\n");
+    release.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(read_all(temporary), "new\n");
+}
+
+// Read-only files in the way (a temporary of the same name, the journal
+// itself made read-only by a user or a copy tool) are the program's own:
+// their attribute is cleared and the write goes through.
+TEST(WindowsStateFile, ReadOnlyFilesInTheWayAreCleared) {
+    ScratchDir dir;
+    const auto temporary = dir / "journal.txt.ro.tmp";
+    std::ofstream(temporary, std::ios::binary) << "old";
+    ASSERT_TRUE(SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(write_flushed(temporary, "fresh\n"));
+    EXPECT_EQ(read_all(temporary), "fresh\n");
+
+    const auto file = dir / "journal.txt";
+    ASSERT_TRUE(replace_file(file, "old\n"));
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(replace_file(file, "new\n"));
+    EXPECT_EQ(read_all(file), "new\n");
 }
 
 #endif

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/hidden_process.h"
+
 #ifdef _WIN32
 #include <windows.h>
 // after windows.h, which it needs
@@ -193,15 +195,29 @@ inline std::size_t thread_count() {
 
 // Sets an environment variable of this process for as long as it lives,
 // then gives it back its earlier value (or none).
+// A variable of the program's environment for the scope. On Windows a
+// command gets the system's environment, not the program's, so a test
+// variable (KRO_...) is also handed on to commands by name meanwhile.
 class ScopedEnv {
   public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
+    ScopedEnv(const char* name, const char* value)
+        : name_(name), previous_setting_(platform::tool_setting()) {
         if (const char* old = std::getenv(name)) previous_ = old;
         set(value);
+        if (name_.rfind("KRO_", 0) == 0) {
+            platform::ToolSetting setting = *previous_setting_;
+            setting.passed_variables.push_back(name_);
+            platform::set_tool_setting(std::move(setting));
+        } else {
+            previous_setting_.reset();
+        }
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
-    ~ScopedEnv() { set(previous_ ? previous_->c_str() : nullptr); }
+    ~ScopedEnv() {
+        set(previous_ ? previous_->c_str() : nullptr);
+        if (previous_setting_) platform::set_tool_setting(*previous_setting_);
+    }
 
   private:
     void set(const char* value) {
@@ -220,6 +236,7 @@ class ScopedEnv {
 
     std::string name_;
     std::optional<std::string> previous_;
+    std::optional<platform::ToolSetting> previous_setting_;
 };
 
 // What the platform's interpreter says for a few fixed cases.

@@ -8,6 +8,9 @@
 //   stdin                           reads standard input to its end, prints the count
 //   gate <started> <open> <done>    creates <started>, waits until <open>
 //                                   exists, then creates <done>
+//   leave <started> <open> <done>   (Windows) starts a copy of itself in gate
+//                                   mode that inherits its standard handles,
+//                                   and exits at once, leaving it behind
 //
 // On Windows the command line is GetCommandLineW (what CreateProcess got);
 // elsewhere the arguments, one per line. With KRO_WITNESS_OUT set, the
@@ -100,6 +103,32 @@ int gate(const char* started, const char* open, const char* done) {
     return 0;
 }
 
+std::filesystem::path own_path();
+
+#ifdef _WIN32
+int leave(const char* started, const char* open, const char* done) {
+    const auto arg = [](const char* a) {
+        return L"\"" + std::filesystem::path(a).wstring() + L"\"";
+    };
+    std::wstring line = L"\"" + own_path().wstring() + L"\" gate " + arg(started) + L" " +
+                        arg(open) + L" " + arg(done);
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &si, &pi)) {
+        return 3;
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return 0;
+}
+#endif
+
 std::filesystem::path own_path() {
 #ifdef _WIN32
     std::wstring buffer(32768, L'\0');
@@ -174,7 +203,11 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
-    if (const std::string name = own_path().stem().string(); name != "kro witness") {
+    // A stand-in for a tool named by its full Windows path lies on POSIX under
+    // that whole path as its name: its name is the part after the last '\'.
+    if (std::string name = own_path().stem().string(); name != "kro witness") {
+        if (const std::size_t slash = name.rfind('\\'); slash != std::string::npos)
+            name.erase(0, slash + 1);
         return stand_in(name, argc, argv);
     }
     const std::string_view mode = argc > 1 ? argv[1] : "";
@@ -198,6 +231,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "gate" && argc == 5) return gate(argv[2], argv[3], argv[4]);
+#ifdef _WIN32
+    if (mode == "leave" && argc == 5) return leave(argv[2], argv[3], argv[4]);
+#endif
     std::fprintf(stderr, "usage: witness cmdline|spew|stdin|gate ...\n");
     return 64;
 }

@@ -116,6 +116,31 @@ TEST_F(AppResources, ManifestDeclaresWindows10And11AndTheCommonControls) {
     EXPECT_EQ(manifest.substr(0, last + 1).ends_with("</assembly>"), true);
 }
 
+// The text of the first <element ...>text</element> of the manifest.
+std::string element_text(const std::string& xml, const std::string& element) {
+    const std::regex whole("<" + element + "(\\s[^>]*)?>([^<]*)</" + element + ">");
+    std::smatch m;
+    return std::regex_search(xml, m, whole) ? m[2].str() : std::string("(absent)");
+}
+
+// UTF-8 as the ANSI code page, and the DPI awareness Qt 6 sets itself
+// (per-monitor v2), so that the two never disagree; each entry in the
+// namespace Windows reads it from.
+TEST_F(AppResources, ManifestSetsUtf8AndPerMonitorV2Awareness) {
+    const std::string manifest = image.bytes(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    EXPECT_EQ(element_text(manifest, "activeCodePage"), "UTF-8");
+    EXPECT_EQ(attribute(tag(manifest, "activeCodePage"), "xmlns"),
+              "http://schemas.microsoft.com/SMI/2019/WindowsSettings");
+    EXPECT_EQ(element_text(manifest, "dpiAwareness"), "PerMonitorV2");
+    EXPECT_EQ(attribute(tag(manifest, "dpiAwareness"), "xmlns"),
+              "http://schemas.microsoft.com/SMI/2016/WindowsSettings");
+    EXPECT_EQ(element_text(manifest, "dpiAware"), "true/pm");
+    EXPECT_EQ(attribute(tag(manifest, "dpiAware"), "xmlns"),
+              "http://schemas.microsoft.com/SMI/2005/WindowsSettings");
+    EXPECT_NE(manifest.find("<application xmlns=\"urn:schemas-microsoft-com:asm.v3\">"),
+              std::string::npos);
+}
+
 TEST_F(AppResources, VersionResourceNamesTheProgram) {
     const std::wstring path = app_exe().wstring();
     DWORD ignored = 0;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ class SystemCommands : public testing::Test {
   protected:
     void SetUp() override {
         if (!under_wine()) GTEST_SKIP() << "changes machine-wide settings: Wine prefix only";
-        for (const char* tool : {"sc", "net"}) ASSERT_TRUE(tools.answer_for(tool)) << tool;
+        for (const char* tool : {"sc", "net", "ping"}) ASSERT_TRUE(tools.answer_for(tool)) << tool;
     }
 
     // Runs one action as apply-all (true) or undo-all (false) would, and
@@ -51,7 +52,8 @@ class SystemCommands : public testing::Test {
         return outcome.value_or(Outcome::not_started());
     }
 
-    StandIns tools{"sc", "net"};
+    // ping: the pause between two tries of a rename.
+    StandIns tools{"sc", "net", "ping"};
     ProcessRunner runner;
 };
 
@@ -192,8 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "4 ipconfig /renew", RESET, 4},
         // "No new point" becomes an error that ends powershell non-zero.
         LineCase{"restore_point_warns", "create_restore_point", "powershell", "1 powershell",
-                 {"powershell -ExecutionPolicy Bypass -Command Checkpoint-Computer -Description "
-                  "'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS' -WarningAction Stop"}, 1},
+                 {"powershell -NoProfile -NonInteractive -Command Checkpoint-Computer "
+                  "-Description 'KRO Optimizer' -RestorePointType 'MODIFY_SETTINGS' "
+                  "-WarningAction Stop"}, 1},
         // No question, no answer on its input, and an honest status.
         LineCase{"check_disk", "check_disk", "fsutil", "", {"fsutil dirty set C:"}, 0},
         LineCase{"check_disk_refused", "check_disk", "fsutil", "5 fsutil", {"fsutil dirty set C:"},
@@ -304,9 +307,17 @@ class UpdateCache : public SystemCommands {
         touch(folder / "sub" / file);
     }
 
-    const std::vector<std::string> STOP_AND_START = {"net stop wuauserv", "net stop bits",
-                                                     "net stop cryptsvc", "net start cryptsvc",
-                                                     "net start bits",    "net start wuauserv"};
+    // cryptsvc is left alone; UsoSvc would start wuauserv again.
+    const std::vector<std::string> STOP = {"net stop UsoSvc", "net stop wuauserv", "net stop bits"};
+    const std::vector<std::string> START = {"net start bits", "net start wuauserv",
+                                            "net start UsoSvc"};
+    const std::vector<std::string> STOP_AND_START = joined({STOP, START});
+
+    static std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    }
     std::filesystem::path cache_;
     std::filesystem::path moved_;
 };
@@ -337,6 +348,24 @@ TEST_F(UpdateCache, WithoutACacheFailsAndStillStartsTheServices) {
     EXPECT_EQ(run("fix_windows_update", true), Outcome::exited(1));
     EXPECT_EQ(tools.log(), STOP_AND_START);
     EXPECT_TRUE(std::filesystem::exists(moved_ / "sub" / "earlier"));
+}
+
+// A rename refused (here: the earlier copy cannot be removed, a file in it
+// being held without sharing, so its name stays taken) is tried five times,
+// a second apart, then fails; the services are started again all the same.
+TEST_F(UpdateCache, ARefusedRenameIsTriedFiveTimesThenFails) {
+    make(cache_, "current");
+    make(moved_, "earlier");
+    const std::filesystem::path held_file = moved_ / "sub" / "earlier";
+    const HANDLE held = CreateFileW(held_file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const Outcome outcome = run("fix_windows_update", true);
+    CloseHandle(held);
+    EXPECT_EQ(outcome, Outcome::exited(1));
+    const std::vector<std::string> pauses(4, "ping -n 2 127.0.0.1");
+    EXPECT_EQ(tools.log(), joined({STOP, pauses, START}));
+    EXPECT_TRUE(std::filesystem::exists(cache_ / "sub" / "current"));
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
+#include <ntsecapi.h>
+
 #include <array>
-#include <atomic>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,8 @@
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include "platform/win32/child_environment.h"
 
 namespace kro::platform {
 namespace {
@@ -56,52 +59,6 @@ std::wstring to_wide(std::string_view utf8) {
     return wide;
 }
 
-std::wstring system_directory() {
-    std::wstring dir(MAX_PATH, L'\0');
-    UINT n = GetSystemDirectoryW(dir.data(), static_cast<UINT>(dir.size()));
-    if (n > dir.size()) {
-        dir.resize(n);
-        n = GetSystemDirectoryW(dir.data(), static_cast<UINT>(dir.size()));
-    }
-    if (n == 0 || n > dir.size()) throw_last_error("GetSystemDirectoryW");
-    dir.resize(n);
-    return dir;
-}
-
-// cmd looks for a tool in its working directory before PATH unless this is
-// set; the program runs elevated, so a reg.bat in a Downloads folder must
-// never be picked up.
-constexpr std::wstring_view NO_CURRENT_DIRECTORY = L"NoDefaultCurrentDirectoryInExePath";
-
-// The program's environment with NO_CURRENT_DIRECTORY=1, as a block for
-// CreateProcessW (CREATE_UNICODE_ENVIRONMENT).
-std::wstring child_environment() {
-    std::wstring block;
-    if (wchar_t* const own = GetEnvironmentStringsW()) {
-        for (const wchar_t* p = own; *p != L'\0';) {
-            const std::wstring_view entry(p);
-            const bool ours =
-                entry.size() > NO_CURRENT_DIRECTORY.size() &&
-                entry[NO_CURRENT_DIRECTORY.size()] == L'=' &&
-                CompareStringOrdinal(entry.data(), static_cast<int>(NO_CURRENT_DIRECTORY.size()),
-                                     NO_CURRENT_DIRECTORY.data(),
-                                     static_cast<int>(NO_CURRENT_DIRECTORY.size()),
-                                     TRUE) == CSTR_EQUAL;
-            if (!ours) {
-                block += entry;
-                block += L'\0';
-            }
-            p += entry.size() + 1;
-        }
-        FreeEnvironmentStringsW(own);
-    }
-    block += NO_CURRENT_DIRECTORY;
-    block += L"=1";
-    block += L'\0';
-    block += L'\0';
-    return block;
-}
-
 constexpr DWORD CREATION_FLAGS =
     CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT;
 
@@ -114,19 +71,32 @@ struct Launch {
 
 // The full path, so that no cmd.exe lying in the working directory or on PATH
 // is picked up instead. /s makes cmd strip exactly the outer pair of quotes we
-// add and keep the command's own quotes, whatever they are; /d skips AutoRun
-// commands; /e:on keeps the extensions the lines rely on (`if not errorlevel`
-// with blocks, `for /f`) even where the registry switches them off. The
-// system directory as working directory keeps tools planted beside the
-// program out of reach also where cmd ignores NO_CURRENT_DIRECTORY (Wine).
+// add and keep the command's own quotes, whatever they are. The system
+// directory as working directory keeps tools planted beside the program out
+// of reach also where cmd ignores NoDefaultCurrentDirectoryInExePath (Wine).
 Launch interpreter_launch(std::string_view command, std::string_view interpreter) {
     Launch l;
-    const std::wstring system = system_directory();
-    const std::string test_directory = test_working_directory();
-    l.directory = test_directory.empty() ? system : to_wide(test_directory);
-    l.application = interpreter.empty() ? system + L"\\cmd.exe" : to_wide(interpreter);
-    l.command_line = L"\"" + l.application + L"\" /d /e:on /s /c \"" + to_wide(command) + L"\"";
-    l.environment = child_environment();
+    const win32::SystemFolders folders = win32::system_folders();
+    const ToolSetting setting = tool_setting();
+    l.directory =
+        setting.directories.empty() ? folders.system : to_wide(setting.directories.front());
+    l.application = interpreter.empty() ? folders.system + L"\\cmd.exe" : to_wide(interpreter);
+    std::wstring text = to_wide(command);
+    if (!setting.system_root.empty()) {
+        constexpr std::wstring_view ROOT = L"%SystemRoot%";
+        const std::wstring stand_in = to_wide(setting.system_root);
+        for (std::size_t at = 0; at + ROOT.size() <= text.size();) {
+            if (CompareStringOrdinal(text.data() + at, static_cast<int>(ROOT.size()), ROOT.data(),
+                                     static_cast<int>(ROOT.size()), TRUE) == CSTR_EQUAL) {
+                text.replace(at, ROOT.size(), stand_in);
+                at += stand_in.size();
+            } else {
+                ++at;
+            }
+        }
+    }
+    l.command_line = L"\"" + l.application + L"\" " + to_wide(CMD_SWITCHES) + L" \"" + text + L"\"";
+    l.environment = win32::child_environment(setting, folders);
     return l;
 }
 
@@ -144,18 +114,86 @@ struct OutputPipe {
     Handle write;  // the child's, inheritable
 };
 
+// Who may open the output pipes: the process's own user, nobody else. The
+// default DACL would also let other accounts (LocalSystem, Administrators
+// through their group) in; a pipe of an elevated process must give a
+// same-named impostor nothing.
+class OwnerOnly {
+  public:
+    OwnerOnly() {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+            throw_last_error("OpenProcessToken");
+        const Handle owned(token);
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        user_.resize(size);
+        if (size == 0 || !GetTokenInformation(token, TokenUser, user_.data(), size, &size))
+            throw_last_error("GetTokenInformation(TokenUser)");
+        PSID sid = reinterpret_cast<TOKEN_USER*>(user_.data())->User.Sid;
+        acl_.resize(sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid));
+        auto* acl = reinterpret_cast<ACL*>(acl_.data());
+        if (!InitializeAcl(acl, static_cast<DWORD>(acl_.size()), ACL_REVISION) ||
+            !AddAccessAllowedAce(acl, ACL_REVISION, GENERIC_ALL, sid) ||
+            !InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) ||
+            !SetSecurityDescriptorDacl(&descriptor_, TRUE, acl, FALSE) ||
+            !SetSecurityDescriptorControl(&descriptor_, SE_DACL_PROTECTED, SE_DACL_PROTECTED)) {
+            throw_last_error("owner-only DACL");
+        }
+    }
+    OwnerOnly(const OwnerOnly&) = delete;
+    OwnerOnly& operator=(const OwnerOnly&) = delete;
+
+    // Not inheritable: only the child's end is, and that one is made so on
+    // its own.
+    [[nodiscard]] SECURITY_ATTRIBUTES attributes() {
+        SECURITY_ATTRIBUTES sa{};
+        sa.nLength = sizeof(sa);
+        sa.lpSecurityDescriptor = &descriptor_;
+        return sa;
+    }
+
+  private:
+    std::vector<char> user_;
+    std::vector<char> acl_;
+    SECURITY_DESCRIPTOR descriptor_{};
+};
+
+// Made once; never destroyed, as a detached worker may start a process while
+// statics are destroyed at exit. Thrown failures leave it unmade for a retry.
+OwnerOnly& owner_only() {
+    static auto* const o = new OwnerOnly;
+    return *o;
+}
+
+// A name nobody can guess and claim first (FILE_FLAG_FIRST_PIPE_INSTANCE
+// refuses a name that exists).
+std::wstring random_pipe_name() {
+    std::array<unsigned char, 16> bytes{};
+    if (!RtlGenRandom(bytes.data(), static_cast<ULONG>(bytes.size())))
+        throw_last_error("RtlGenRandom");
+    std::wstring name = L"\\\\.\\pipe\\kro-";
+    constexpr std::wstring_view HEX = L"0123456789abcdef";
+    for (const unsigned char b : bytes) {
+        name += HEX[b >> 4];
+        name += HEX[b & 0xF];
+    }
+    return name;
+}
+
 OutputPipe make_output_pipe() {
-    static std::atomic<unsigned long> serial{0};
-    const std::wstring name = L"\\\\.\\pipe\\kro-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(serial.fetch_add(1));
+    const std::wstring name = random_pipe_name();
+    SECURITY_ATTRIBUTES own = owner_only().attributes();
     OutputPipe p;
     p.read = Handle(CreateNamedPipeW(
         name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 0, 64 * 1024, 0, nullptr));
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
+        64 * 1024, 0, &own));
     if (!p.read) throw_last_error("CreateNamedPipeW");
     SECURITY_ATTRIBUTES sa = inheritable();
     p.write = Handle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, &sa, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+                                 FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS,
+                                 nullptr));
     if (!p.write) throw_last_error("CreateFileW(pipe)");
     return p;
 }
@@ -266,20 +304,49 @@ std::mutex& inheritance_lock() {
     return *m;
 }
 
-void drain(Reader& out, Reader& err, const OutputSink& sink, std::exception_ptr& sink_failure) {
+// Drains both pipes until they end or, once `process` has exited, until the
+// grace is over: a process the command left behind may hold the pipes for
+// as long as it lives, and the command is over all the same. What is still
+// in flight is cancelled by the readers.
+void drain(Reader& out, Reader& err, HANDLE process, const OutputSink& sink,
+           std::exception_ptr& sink_failure) {
     out.start();
     err.start();
+    bool exited = false;
+    ULONGLONG grace_end = 0;
     while (out.open() || err.open()) {
-        std::array<HANDLE, 2> events{};
+        std::array<HANDLE, 3> events{};
         DWORD count = 0;
+        if (!exited) events[count++] = process;
         if (out.open()) events[count++] = out.event();
         if (err.open()) events[count++] = err.event();
-        const DWORD woke = WaitForMultipleObjects(count, events.data(), FALSE, INFINITE);
-        if (woke == WAIT_FAILED) return;  // the readers cancel what is in flight
+        DWORD timeout = INFINITE;
+        if (exited) {
+            const ULONGLONG now = GetTickCount64();
+            if (now >= grace_end) return;
+            timeout = static_cast<DWORD>(grace_end - now);
+        }
+        const DWORD woke = WaitForMultipleObjects(count, events.data(), FALSE, timeout);
+        if (woke == WAIT_FAILED || woke == WAIT_TIMEOUT) return;
+        if (!exited && woke == WAIT_OBJECT_0) {
+            exited = true;
+            grace_end = GetTickCount64() + OUTPUT_GRACE_MS;
+        }
         // Serve every stream that is ready, so a chatty one cannot starve the other.
         if (out.open()) out.collect(sink, sink_failure);
         if (err.open()) err.collect(sink, sink_failure);
     }
+}
+
+// The exit status of an ended process, or -1 when the wait or the read fails:
+// a status nobody could read is no success.
+int exit_status_of(HANDLE process) {
+    DWORD code = 0;
+    if (WaitForSingleObject(process, INFINITE) != WAIT_OBJECT_0 ||
+        !GetExitCodeProcess(process, &code)) {
+        return -1;
+    }
+    return static_cast<int>(code);
 }
 
 }  // namespace
@@ -330,15 +397,13 @@ int run_hidden(std::string_view command, const OutputSink& sink, std::string_vie
     const Handle thread(pi.hThread);
 
     std::exception_ptr sink_failure;
-    drain(*out, *err, sink, sink_failure);
+    drain(*out, *err, process.get(), sink, sink_failure);
     out.reset();
     err.reset();
 
-    WaitForSingleObject(process.get(), INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process.get(), &code);
+    const int status = exit_status_of(process.get());
     if (sink_failure) std::rethrow_exception(sink_failure);
-    return static_cast<int>(code);
+    return status;
 }
 
 struct Process::Native {
@@ -354,12 +419,7 @@ Process::~Process() = default;
 int Process::wait() {
     if (!native_ || !native_->process) return -1;
     const Handle process = std::move(native_->process);
-    DWORD code = 0;
-    if (WaitForSingleObject(process.get(), INFINITE) != WAIT_OBJECT_0 ||
-        !GetExitCodeProcess(process.get(), &code)) {
-        return -1;
-    }
-    return static_cast<int>(code);
+    return exit_status_of(process.get());
 }
 
 Process start_hidden(std::string_view command, std::string_view input,

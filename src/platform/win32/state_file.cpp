@@ -22,6 +22,33 @@ bool refused_for_a_moment(DWORD error) {
            error == ERROR_LOCK_VIOLATION;
 }
 
+// A read-only file refuses to be overwritten or replaced with
+// ERROR_ACCESS_DENIED, as a held one does; only the first goes away by
+// waiting never. The attribute is ours to clear: the file is the program's.
+void clear_read_only(const std::filesystem::path& file) {
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0)
+        return;
+    const DWORD rest = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(file.c_str(), rest != 0 ? rest : FILE_ATTRIBUTE_NORMAL);
+}
+
+// Calls `attempt` until it gives a handle, for as long as the refusal looks
+// like a scanner's moment; clears a read-only attribute of `file` on the way.
+template <typename Attempt>
+HANDLE open_patiently(const std::filesystem::path& file, Attempt attempt) {
+    const auto give_up = std::chrono::steady_clock::now() + REPLACE_PATIENCE;
+    for (;;) {
+        const HANDLE h = attempt();
+        if (h != INVALID_HANDLE_VALUE) return h;
+        const DWORD error = GetLastError();
+        if (error == ERROR_ACCESS_DENIED) clear_read_only(file);
+        if (!refused_for_a_moment(error) || std::chrono::steady_clock::now() >= give_up)
+            return INVALID_HANDLE_VALUE;
+        std::this_thread::sleep_for(REPLACE_PAUSE);
+    }
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> user_state_folder() {
@@ -34,8 +61,10 @@ std::optional<std::filesystem::path> user_state_folder() {
 }
 
 bool write_flushed(const std::filesystem::path& temporary, std::string_view contents) {
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = open_patiently(temporary, [&temporary] {
+        return CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    });
     if (file == INVALID_HANDLE_VALUE) return false;
     bool ok = true;
     while (ok && !contents.empty()) {
@@ -53,13 +82,24 @@ bool replace_with(const std::filesystem::path& temporary, const std::filesystem:
     for (;;) {
         if (MoveFileExW(temporary.c_str(), target.c_str(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
-            return true;
+            break;
         }
         const DWORD error = GetLastError();
+        if (error == ERROR_ACCESS_DENIED) clear_read_only(target);
         if (!refused_for_a_moment(error) || std::chrono::steady_clock::now() >= give_up)
             return false;
         std::this_thread::sleep_for(REPLACE_PAUSE);
     }
+    // The rename is atomic, not yet durable: flushing the file under its new
+    // name commits its metadata, the new name included, to the disk.
+    HANDLE renamed = open_patiently(target, [&target] {
+        return CreateFileW(target.c_str(), GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    });
+    if (renamed == INVALID_HANDLE_VALUE) return false;
+    const bool flushed = FlushFileBuffers(renamed) != 0;
+    return CloseHandle(renamed) != 0 && flushed;
 }
 
 std::unique_ptr<FolderLock> FolderLock::try_lock(const std::filesystem::path& folder) {
