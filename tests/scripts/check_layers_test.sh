@@ -41,6 +41,7 @@ cases=(
   "platform/fact.h|  #  include <QObject>|an include written with blanks"
   "ui/toolkit/animation.h|#include \"ui/window/kro_optimizer.h\"|the animation engine includes the window"
   "ui/style/palette.cpp|#include \"ui/pages/pages.h\"|the style includes the pages"
+  "ui/style/fonts.cpp|#include \"ui/toolkit/frame_clock.h\"|the style includes the animation engine"
   "ui/model/ui_model.cpp|#include \"ui/pages/pages.h\"|the model includes the pages"
   "ui/pages/option_card.cpp|#include \"ui/window/kro_optimizer.h\"|the pages include the window"
   "ui/pages/option_card.cpp|#include \"option_card.h\"|a path from the file's own folder"
