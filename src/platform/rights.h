@@ -32,8 +32,13 @@ struct RightsFacts {
 // one of them carries a domain, the user names alone are compared.
 [[nodiscard]] bool runs_as_other_account(const RightsFacts& facts);
 
-// Whether this platform can start the program again with administrator
-// rights (the system's elevation prompt). Only Windows can.
+// The executable restart_elevated() starts again: this process's own, as a
+// full UTF-8 path; empty where it cannot be read, and everywhere but Windows.
+[[nodiscard]] std::string elevated_restart_program();
+
+// Whether the program can be started again with administrator rights (the
+// system's elevation prompt): only on Windows, and only when its own
+// executable is known.
 [[nodiscard]] bool can_restart_elevated();
 
 // Starts this program's executable again with administrator rights. Blocks

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,12 @@ struct CappedRead {
 // lie in the same folder.
 [[nodiscard]] bool replace_with(const std::filesystem::path& temporary,
                                 const std::filesystem::path& target);
+// The same with the wait between two tries handed in: `pause` runs each time
+// the replace was refused for a moment and another try is due, where the one
+// above sleeps briefly. Tests act at that moment instead of racing a timer.
+[[nodiscard]] bool replace_with(const std::filesystem::path& temporary,
+                                const std::filesystem::path& target,
+                                const std::function<void()>& pause);
 
 // Writes `target` atomically: a flushed temporary beside it, named anew for
 // every write (`<target>.<unique>.tmp`), then replace_with. Temporaries that

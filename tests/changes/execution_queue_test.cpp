@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -269,18 +270,34 @@ TEST_F(ExecutionQueueTest, TheFirstStepRunsOffTheCallingThreadBeforeAnyCommand) 
     }
 }
 
+// Set when the last copy of what holds it goes: the first step's thread
+// drops its copy only once it has handed the step's end back to the queue,
+// and whatever that end lets start has been started by then.
+struct LastCopyGone {
+    std::promise<void> gone;
+    LastCopyGone() = default;
+    LastCopyGone(const LastCopyGone&) = delete;
+    LastCopyGone& operator=(const LastCopyGone&) = delete;
+    ~LastCopyGone() { gone.set_value(); }
+};
+
 TEST_F(ExecutionQueueTest, StopWhileTheFirstStepRunsDropsTheWholeOperation) {
     std::promise<void> gate;
     std::shared_future<void> open = gate.get_future().share();
     std::promise<void> entered;
+    auto witness = std::make_shared<LastCopyGone>();
+    std::future<void> step_done = witness->gone.get_future();
     queue.enqueue({entry("disable_location"), entry("clean_temp_files")}, false,
-                  {.first_step = [&, open] {
+                  {.first_step = [&entered, open, witness] {
                       entered.set_value();
                       open.wait();
                   }});
+    witness.reset();
     entered.get_future().wait();
     EXPECT_EQ(queue.stop().size(), 2u);
     gate.set_value();
+    ASSERT_EQ(step_done.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "the first step was never let go";
     EXPECT_TRUE(runner.calls.empty());
 }
 

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -63,39 +64,24 @@ INSTANTIATE_TEST_SUITE_P(Commands, RunnerStatus,
                                          RunnerCase{"large_output", witness("spew 30000000 3"), 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Threads once one command has run through `runner` and its worker is gone:
-// whatever the system or a sanitizer starts along with the first thread or
-// process then exists already.
-std::size_t settled_thread_count(ProcessRunner& runner) {
-    Catcher<Outcome> warm;
-    runner.run_cmd(witness("cmdline"), warm.callback());
-    EXPECT_EQ(warm.wait(), Outcome::exited(0));
-    std::size_t count = thread_count();
-    for (int i = 0; i < 100; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const std::size_t now = thread_count();
-        if (now == count) break;
-        count = now;
-    }
-    return count;
-}
-
 // An empty command starts nothing, yet reports success before run_cmd
-// returns: an operation waiting for every outcome must still end.
+// returns: an operation waiting for every outcome must still end. A command
+// held at its gate meanwhile has its worker and process already, so whatever
+// the system or a sanitizer starts along with the first of them exists
+// before the count is taken, and nothing else can end under it.
 TEST(ProcessRunner, EmptyCommandStartsNeitherThreadNorProcessAndReportsAtOnce) {
     ProcessRunner runner;
     const ScratchDir dir;
     Catcher<Outcome> empty, gated;
-    const std::size_t before = settled_thread_count(runner);
-    runner.run_cmd("", empty.callback());
-    EXPECT_EQ(thread_count(), before);
-    ASSERT_EQ(empty.calls(), 1u) << "reported before run_cmd returned";
-    EXPECT_EQ(empty.wait(), Outcome::exited(0));
-
-    // For contrast, a command held at its gate keeps exactly one worker.
     runner.run_cmd(gate_command(dir.path()), gated.callback());
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir / "started"); }));
-    EXPECT_EQ(thread_count(), before + 1);
+    const std::size_t before = thread_count();
+    runner.run_cmd("", empty.callback());
+    EXPECT_LE(thread_count(), before) << "a thread for nothing to run";
+    ASSERT_EQ(empty.calls(), 1u) << "reported before run_cmd returned";
+    EXPECT_EQ(empty.wait(), Outcome::exited(0));
+    EXPECT_EQ(gated.calls(), 0u) << "the held command ended by itself";
+
     touch(dir / "open");
     ASSERT_EQ(gated.wait(), Outcome::exited(0));
     EXPECT_EQ(empty.calls(), 1u);
@@ -193,17 +179,24 @@ TEST(ProcessRunner, CommandsStartedTogetherEndIndependently) {
     }
 }
 
-// Nothing merges or orders repeated commands: both wait at the same gate,
-// each on its own worker, and each reports.
+// Nothing merges or orders repeated commands: both wait at the same gate
+// at the same time, each its own process on its own worker, and each reports.
 TEST(ProcessRunner, SameCommandTwiceRunsTwice) {
     ProcessRunner runner;
     const ScratchDir dir;
-    const std::size_t before = settled_thread_count(runner);
+    // Every process that reaches the gate leaves a file of its own here.
+    std::filesystem::create_directory(dir / "arrived");
+    const std::string command = witness("gate " + quoted(dir / "arrived") + " " +
+                                        quoted(dir / "open") + " " + quoted(dir / "done"));
+    const auto arrived = [&] {
+        const std::filesystem::directory_iterator files(dir / "arrived");
+        return static_cast<std::size_t>(std::distance(begin(files), end(files)));
+    };
     Catcher<Outcome> first, second;
-    runner.run_cmd(gate_command(dir.path()), first.callback());
-    runner.run_cmd(gate_command(dir.path()), second.callback());
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir / "started"); }));
-    EXPECT_EQ(thread_count(), before + 2);
+    runner.run_cmd(command, first.callback());
+    runner.run_cmd(command, second.callback());
+    ASSERT_TRUE(eventually([&] { return arrived() == 2; })) << arrived() << " at the gate";
+    EXPECT_EQ(first.calls() + second.calls(), 0u);
     touch(dir / "open");
     EXPECT_EQ(first.wait(), Outcome::exited(0));
     EXPECT_EQ(second.wait(), Outcome::exited(0));

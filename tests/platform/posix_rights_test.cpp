@@ -66,6 +66,7 @@ TEST(PosixRights, TheSessionIsTheSudoUserWhenSet) {
 }
 
 TEST(PosixRights, NoElevationPromptHere) {
+    EXPECT_TRUE(elevated_restart_program().empty());
     EXPECT_FALSE(can_restart_elevated());
     EXPECT_FALSE(restart_elevated());
 }

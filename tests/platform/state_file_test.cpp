@@ -174,18 +174,22 @@ TEST(WindowsStateFile, WidePathsWithBlanksWork) {
 TEST(WindowsStateFile, AReplaceRefusedForAMomentIsTriedAgain) {
     ScratchDir dir;
     const auto file = dir / "journal.txt";
+    auto temporary = file;
+    temporary += ".tmp";
     ASSERT_TRUE(replace_file(file, "old\n"));
+    ASSERT_TRUE(write_flushed(temporary, "new\n"));
     // Held the way a scanner holds a file it reads: no sharing for delete,
-    // which is what a replace needs.
+    // which is what a replace needs. Let go of at the first pause, so the
+    // replace is seen refused once and then done.
     HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    std::thread release([held] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        CloseHandle(held);
+    int pauses = 0;
+    const bool replaced = replace_with(temporary, file, [&] {
+        if (pauses++ == 0) CloseHandle(held);
     });
-    const bool replaced = replace_file(file, "new\n");
-    release.join();
+    if (pauses == 0) CloseHandle(held);
+    EXPECT_EQ(pauses, 1) << "refused once, then done";
     EXPECT_TRUE(replaced);
     EXPECT_EQ(read_all(file), "new\n");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace kro::platform {
@@ -63,19 +64,28 @@ INSTANTIATE_TEST_SUITE_P(
                     MemoryCase{"more_available_than_total", {100, 150}, 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The machine's counters are read for real: the total advances (waited for,
+// a tick at a time, however busy the machine is), and the share between two
+// readings is a share. The idle counter is not asserted to grow: Linux counts
+// I/O wait as idle, and that can go backwards (the cases above).
 TEST(SystemLoad, CpuTimesOfTheMachineAdvance) {
     const Fact<CpuTimes> first = read_cpu_times();
     ASSERT_TRUE(first) << first.error();
     EXPECT_GT(first.value().total, 0u);
     EXPECT_LE(first.value().idle, first.value().total);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    const Fact<CpuTimes> second = read_cpu_times();
-    ASSERT_TRUE(second) << second.error();
-    EXPECT_GT(second.value().total, first.value().total);
-    EXPECT_GE(second.value().idle, first.value().idle);
+    std::optional<CpuTimes> later;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!later && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const Fact<CpuTimes> now = read_cpu_times();
+        ASSERT_TRUE(now) << now.error();
+        if (now.value().total > first.value().total) later = now.value();
+    }
+    ASSERT_TRUE(later) << "the machine's processor time stood still for 30 s";
+    EXPECT_LE(later->idle, later->total);
 
-    const double percent = cpu_busy_percent(first.value(), second.value());
+    const double percent = cpu_busy_percent(first.value(), *later);
     EXPECT_GE(percent, 0.0);
     EXPECT_LE(percent, 100.0);
 }

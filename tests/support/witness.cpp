@@ -7,7 +7,9 @@
 //                                   stderr first, in alternating chunks
 //   stdin                           reads standard input to its end, prints the count
 //   gate <started> <open> <done>    creates <started>, waits until <open>
-//                                   exists, then creates <done>
+//                                   exists, then creates <done>; when <started>
+//                                   is a folder, a file in it named by the
+//                                   process id instead (every copy arrives)
 //   leave <started> <open> <done>   (Windows) starts a copy of itself in gate
 //                                   mode that inherits its standard handles,
 //                                   and exits at once, leaving it behind
@@ -41,6 +43,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -93,7 +97,16 @@ void touch(const char* path) {
 }
 
 int gate(const char* started, const char* open, const char* done) {
-    touch(started);
+    if (std::filesystem::is_directory(started)) {
+#ifdef _WIN32
+        const unsigned long pid = GetCurrentProcessId();
+#else
+        const unsigned long pid = static_cast<unsigned long>(getpid());
+#endif
+        touch((std::filesystem::path(started) / std::to_string(pid)).string().c_str());
+    } else {
+        touch(started);
+    }
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!std::filesystem::exists(open)) {
         if (std::chrono::steady_clock::now() > give_up) return 2;

@@ -1,35 +1,107 @@
 # shellcheck shell=bash
-# Sourced by app_end_to_end.sh and bench/wine_app_bench.sh: drives the
+# Sourced by the tests that drive the program (app_end_to_end.sh,
+# app_scales.sh) and by the benchmarks (bench/wine_app_bench.sh,
+# bench/idle_bench.sh): the one shell library that drives the
 # program from outside, on an X display, the way a user does. Windows are found
 # by their titles, places on screen by the layout and by the palette's colours
 # in screenshots; the pointer is real X input (xdotool).
 # Needs xdotool and ImageMagick (import, convert).
-
-# The palette, as six hex digits (used by the scripts that source this).
-# shellcheck disable=SC2034
-readonly DRV_BG=0d0f12
-readonly DRV_SIDEBAR_BG=0a0c10
-readonly DRV_CARD_BG=141618
-readonly DRV_ACCENT=4a90e2
-readonly DRV_ACCENT_DIM=2a4a6a
-readonly DRV_PINK=c9185b
-readonly DRV_WHITE=ffffff
-readonly DRV_CLOCK_TEXT=2e2e38
-readonly DRV_CLOSE_TEXT=2a2a32
-
-# The layout of the main window, in its own pixels.
-readonly DRV_TITLE_BAR=56     # title bar height; its 1-px line is the next row
-readonly DRV_SIDEBAR=220      # sidebar width; its 1-px line is the next column
-readonly DRV_BOTTOM_BAR=70    # bottom bar height, with a 1-px line below it
-readonly DRV_CORNER=30        # the rounded outline's corner ellipse
-readonly DRV_CARD_HEIGHT=76   # an option card without its 1-px border
-readonly DRV_CARD_SIDE=36     # a card's distance from the content's edges
 
 drv_now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 drv_fail() {
   echo "FAIL: $*" >&2
   exit 1
+}
+
+# ---- the program's constants, read from its sources ------------------------
+# Read, not copied: a colour or a size changed in the code reaches every test
+# and benchmark that drives the program at once, and one that can no longer
+# be found stops the drive with its name.
+drv_source_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# drv_colour NAME [FILE]: the colour `inline constexpr Rgb NAME{0xrr, 0xgg,
+# 0xbb}` of the palette (src/ui/style/palette.h) or of FILE (from src/), as
+# six hex digits.
+drv_colour() {
+  sed -n "s/^inline constexpr Rgb $1{0x\([0-9a-fA-F]\{2\}\), 0x\([0-9a-fA-F]\{2\}\), 0x\([0-9a-fA-F]\{2\}\)}.*/\1\2\3/p" \
+    "$drv_source_root/src/${2:-ui/style/palette.h}" | tr '[:upper:]' '[:lower:]' | head -n1
+}
+
+# drv_int FILE NAME: the integer of `constexpr int NAME = N;` in FILE (from src/).
+drv_int() {
+  sed -n "s/.*constexpr int $2 = \([0-9][0-9]*\);.*/\1/p" "$drv_source_root/src/$1" | head -n1
+}
+
+# drv_constant VARIABLE VALUE WHERE: sets a read-only VARIABLE, or stops when
+# the value could not be read.
+drv_constant() {
+  [ -n "$2" ] || drv_fail "$1: not found in the sources ($3); the drive needs it"
+  readonly "$1=$2"
+}
+
+# The palette, as six hex digits (used by the scripts that source this).
+for _name in BG SIDEBAR_BG CARD_BG ACCENT ACCENT_DIM PINK WHITE CLOCK_TEXT CLOSE_TEXT; do
+  drv_constant "DRV_$_name" "$(drv_colour "$_name")" "ui/style/palette.h: $_name"
+done
+unset _name
+# The track of the sidebar's CPU and RAM meters.
+drv_constant DRV_METER_TRACK "$(drv_colour TRACK ui/window/sidebar/system_meters.cpp)" \
+  "ui/window/sidebar/system_meters.cpp: TRACK"
+
+# The layout of the main window, in its own pixels.
+# The title bar's height; its 1-px line is the next row.
+drv_constant DRV_TITLE_BAR "$(drv_int ui/window/title_bar/title_bar.h HEIGHT)" "TitleBar::HEIGHT"
+# The sidebar's width; its 1-px line is the next column.
+drv_constant DRV_SIDEBAR "$(drv_int ui/window/sidebar/sidebar_instances.h SIDEBAR_WIDTH)" "SIDEBAR_WIDTH"
+# The bottom bar's height, with a 1-px line below it.
+drv_constant DRV_BOTTOM_BAR "$(drv_int ui/window/bottom_bar/action_bar.h HEIGHT)" "ActionBar::HEIGHT"
+# A card's toggle.
+drv_constant DRV_TOGGLE_WIDTH "$(drv_int ui/pages/option_card.h WIDTH)" "the toggle's WIDTH"
+# shellcheck disable=SC2034
+drv_constant DRV_TOGGLE_HEIGHT "$(drv_int ui/pages/option_card.h HEIGHT)" "the toggle's HEIGHT"
+# Three sizes the code spells as literals where it draws, with no name to
+# read: the rounded outline's corner ellipse (the window's region), an option
+# card's height without its 1-px border, and a card's distance from the
+# content's edges (option_card.cpp's margins). A name in the code for each
+# would let these be read too.
+readonly DRV_CORNER=30
+readonly DRV_CARD_HEIGHT=76
+readonly DRV_CARD_SIDE=36
+
+# ---- the start of a test that drives the program ----------------------------
+# drv_begin APP WINEPREFIX: Wine's settings for the prefix; the program, a
+# display and the prefix checked (without a display the test is skipped,
+# exit 77: scripts/test-windows gives the suite a virtual one); a scratch
+# folder in `work`; `app_pid` empty, for the test to hold the program it
+# starts. At exit that program is ended if it still runs, the test's own
+# drv_on_exit runs if it has one, and the scratch folder goes.
+drv_begin() {
+  app=$1
+  export WINEPREFIX=$2
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # The file a user gets, made by scripts/build-windows; never an older one.
+  [ -f "$app" ] || drv_fail "no $app: scripts/build-windows makes it"
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "SKIP: no display; scripts/test-windows gives the suite a virtual one"
+    exit 77
+  fi
+  [ -d "$WINEPREFIX" ] || drv_fail "no Wine prefix at $WINEPREFIX"
+  work=$(mktemp -d)
+  app_pid=""
+  trap drv_end EXIT
+}
+
+drv_end() {
+  # Only our own program, should a check have failed while it ran.
+  if [ -n "${app_pid:-}" ] && kill -0 "$app_pid" 2>/dev/null; then
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+  fi
+  if declare -F drv_on_exit >/dev/null; then drv_on_exit || true; fi
+  [ -n "${work:-}" ] && rm -rf "$work"
+  return 0
 }
 
 # drv_find_window TITLE: the id of a visible window with exactly that title.

@@ -9,34 +9,10 @@
 # Needs DISPLAY (scripts/test-windows starts a private Xvfb before the prefix);
 # without one it skips (exit 77).
 set -euo pipefail
-app=$1
 probe=$2
-export WINEPREFIX=$3
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
 # shellcheck source=tests/windows/app_driver.sh
 source "$(dirname "$0")/app_driver.sh"
-
-# The file a user gets, made by scripts/build-windows; never an older one.
-[ -f "$app" ] || drv_fail "no $app: scripts/build-windows makes it"
-
-if [ -z "${DISPLAY:-}" ]; then
-  echo "SKIP: no display; scripts/test-windows gives the suite a virtual one"
-  exit 77
-fi
-[ -d "$WINEPREFIX" ] || drv_fail "no Wine prefix at $WINEPREFIX"
-
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-  # Only our own program, should a check have failed while it ran.
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+drv_begin "$1" "$3"
 
 registry_value() {
   wine "$probe" HKCU 'Control Panel\Desktop' MenuShowDelay 2>/dev/null | tr -d '\r'
@@ -134,11 +110,12 @@ for _ in 1 2 3 4 5 6 7 8 9 10; do
 done
 [ -n "$card_top" ] || drv_fail "fewer than two cards on Home"
 # The second card on Home is "Menü Gecikmesini Kapat". Its toggle sits 20 px
-# inside the card's right edge, 52 × 28, centred on the card's height.
+# inside the card's right edge, DRV_TOGGLE_WIDTH × DRV_TOGGLE_HEIGHT, centred
+# on the card's height.
 card_right=$(drv_row "$work/cards.rgb" "$W" $((card_top + 3)) | drv_runs "$DRV_CARD_BG" |
   awk -v x="$card_column" '$1 <= x && $2 >= x { print $2 }')
 [ -n "$card_right" ] || drv_fail "no right edge for the card at y $card_top"
-toggle_x=$((card_right - 20 - 26))
+toggle_x=$((card_right - 20 - DRV_TOGGLE_WIDTH / 2))
 toggle_y=$((card_top + DRV_CARD_HEIGHT / 2))
 echo "second card at y $card_top, toggle at ($toggle_x, $toggle_y)"
 

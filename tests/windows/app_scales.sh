@@ -17,40 +17,21 @@
 # Needs DISPLAY (scripts/test-windows starts a private Xvfb before the prefix);
 # without one it skips (exit 77).
 set -euo pipefail
-app=$1
 probe=$2
-export WINEPREFIX=$3
-shift 3
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
 # shellcheck source=tests/windows/app_driver.sh
 source "$(dirname "$0")/app_driver.sh"
-
-[ -f "$app" ] || drv_fail "no $app: scripts/build-windows makes it"
-if [ -z "${DISPLAY:-}" ]; then
-  echo "SKIP: no display; scripts/test-windows gives the suite a virtual one"
-  exit 77
-fi
-[ -d "$WINEPREFIX" ] || drv_fail "no Wine prefix at $WINEPREFIX"
+# The prefix goes back to 100 %, for the tests after this one.
+drv_on_exit() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+}
+drv_begin "$1" "$3"
+shift 3
 
 cases=("$@")
 if [ ${#cases[@]} -eq 0 ]; then
   cases=(1920x1080@96 1920x1080@144 1920x1080@192 1366x768@96 1280x720@96)
   [ "${KRO_ALL_SCALES:-}" = 1 ] && cases+=(1920x1080@120 1920x1080@168)
 fi
-
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-  fi
-  # The prefix goes back to 100 %, for the tests after this one.
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # probe DESKTOP WHAT: the probe's answer, one "key values..." a line.
 probe() {
@@ -66,8 +47,8 @@ track_rows() {
   local cw=$(($5 - $4 + 1))
   convert -size "$2x$3" -depth 8 "rgb:$1" -crop "${cw}x$3+$4+0" +repage -depth 8 rgb:- |
     od -An -v -tx1 | tr -s ' \n' '\n' | sed '/^$/d' | paste -d '' - - - |
-    awk -v cw="$cw" -v h="$3" '
-      { row = int((NR - 1) / cw); if ($1 != "131318" && $1 != "4a90e2") bad[row] = 1 }
+    awk -v cw="$cw" -v h="$3" -v track="$DRV_METER_TRACK" -v bar="$DRV_ACCENT" '
+      { row = int((NR - 1) / cw); if ($1 != track && $1 != bar) bad[row] = 1 }
       END { for (r = 0; r < h; r++) if (!(r in bad)) print r }' |
     awk 'NR == 1 || $1 != last + 1 { if (NR > 1) print first, last; first = $1 }
          { last = $1 } END { if (NR) print first, last }'

@@ -1,6 +1,10 @@
-#include "platform/rights.h"
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/rights.h"
+#include "platform/win32/win_text.h"
 
 // The facts as Windows gives them. Under Wine every process is elevated and
 // runs as the session's own user, so the unhappy cases are the window's
@@ -29,7 +33,15 @@ TEST(WindowsRights, CaseIsIgnoredBeyondAscii) {
     EXPECT_FALSE(same_account("MASAÜSTÜ\\AYŞE", "masaüstü\\ayse"));
 }
 
-TEST(WindowsRights, TheElevationPromptIsThere) {
+// The prompt starts this very executable again: a whole path (not cut at
+// MAX_PATH, no trailing zeros), of a file that is there.
+TEST(WindowsRights, TheRestartStartsThisExecutable) {
+    const std::string program = elevated_restart_program();
+    ASSERT_FALSE(program.empty());
+    const std::filesystem::path path(win::wide(program));
+    EXPECT_TRUE(path.is_absolute()) << program;
+    EXPECT_EQ(path.filename().wstring(), L"windows_rights_test.exe") << program;
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << program;
     EXPECT_TRUE(can_restart_elevated());
 }
 

@@ -49,6 +49,10 @@ bool same_account(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string elevated_restart_program() {
+    return {};
+}
+
 bool can_restart_elevated() {
     return false;
 }

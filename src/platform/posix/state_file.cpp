@@ -53,6 +53,12 @@ bool replace_with(const std::filesystem::path& temporary, const std::filesystem:
     return synced;
 }
 
+// A rename here is never refused for a moment: there is nothing to wait for.
+bool replace_with(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                  const std::function<void()>& /*pause*/) {
+    return replace_with(temporary, target);
+}
+
 std::unique_ptr<FolderLock> FolderLock::try_lock(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / FILE_NAME;
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

@@ -116,8 +116,12 @@ bool same_account(std::string_view a, std::string_view b) {
                                 static_cast<int>(wb.size()), TRUE) == CSTR_EQUAL;
 }
 
+std::string elevated_restart_program() {
+    return win::utf8(module_path());
+}
+
 bool can_restart_elevated() {
-    return true;
+    return !module_path().empty();
 }
 
 bool restart_elevated() {

@@ -78,6 +78,11 @@ bool write_flushed(const std::filesystem::path& temporary, std::string_view cont
 }
 
 bool replace_with(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+    return replace_with(temporary, target, [] { std::this_thread::sleep_for(REPLACE_PAUSE); });
+}
+
+bool replace_with(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                  const std::function<void()>& pause) {
     const auto give_up = std::chrono::steady_clock::now() + REPLACE_PATIENCE;
     for (;;) {
         if (MoveFileExW(temporary.c_str(), target.c_str(),
@@ -88,7 +93,7 @@ bool replace_with(const std::filesystem::path& temporary, const std::filesystem:
         if (error == ERROR_ACCESS_DENIED) clear_read_only(target);
         if (!refused_for_a_moment(error) || std::chrono::steady_clock::now() >= give_up)
             return false;
-        std::this_thread::sleep_for(REPLACE_PAUSE);
+        pause();
     }
     // The rename is atomic, not yet durable: flushing the file under its new
     // name commits its metadata, the new name included, to the disk.
