@@ -316,9 +316,24 @@ FrameClock::Ms FrameClock::next_frame_at() const {
 }
 
 FrameClock::Ms FrameClock::ticking_interval() const {
-    const bool any = std::any_of(animations_.begin(), animations_.end(),
-                                 [this](const Animation* a) { return can_tick(a); });
-    return any ? frame_interval() : -1;
+    Ms shortest = -1;
+    for (const Animation* a : animations_) {
+        if (!can_tick(a) || !a->period_known_) continue;
+        const Ms period = std::max(a->last_delay_, 1);
+        if (shortest < 0 || period < shortest) shortest = period;
+    }
+    return shortest < 0 ? -1 : std::max(shortest, MIN_FRAME_MS);
+}
+
+FrameClock::Ms FrameClock::earliest_due() const {
+    Ms earliest = -1;
+    for (const Animation* a : animations_) {
+        if (can_tick(a) && (earliest < 0 || a->due_ < earliest)) earliest = a->due_;
+    }
+    for (const OneShot& s : one_shots_) {
+        if (earliest < 0 || s.due < earliest) earliest = s.due;
+    }
+    return earliest;
 }
 
 void FrameClock::arm(Ms interval, Qt::TimerType type, bool repeating) {
@@ -346,7 +361,17 @@ void FrameClock::schedule() {
         const Qt::TimerType type = timer_type_for(interval);
         const bool running =
             timer_.isActive() && repeating_ && timer_interval_ == interval && timer_type_ == type;
-        if (!running) arm(interval, type, true);
+        if (running) return;
+        // Due already (a late step, a refresh on return): that frame first,
+        // on a zero wait (a posted event on Windows too, no multimedia
+        // timer); it arms the frame timer when it ends. A new frame timer
+        // would only wake a whole frame from now.
+        if (const Ms due = earliest_due(); due >= 0 && due <= now()) {
+            planned_next_ = now();
+            arm(0, timer_type_for(0), false);
+            return;
+        }
+        arm(interval, type, true);
         return;
     }
     arm(delay, timer_type_for(delay), false);
@@ -357,14 +382,22 @@ void FrameClock::timerEvent(QTimerEvent* event) {
         QObject::timerEvent(event);
         return;
     }
-    if (!repeating_) timer_.stop();
-    // A wake before the plan (the frame timer's phase, or a time source that
-    // moved back) waits again: the frame timer's next wake, or a new wait.
-    if (now() + GATHER_MS < planned_next_) {
-        if (!repeating_) schedule();
+    const Ms t = now();
+    if (repeating_) {
+        // The frame timer's wakes are the frames: one runs as soon as
+        // anything is due, so nothing waits longer than a wake's distance.
+        const Ms due = earliest_due();
+        if (due < 0 || due > t + GATHER_MS) return;
+        run_frame(t, std::min(planned_next_, t));
         return;
     }
-    run_frame(now(), planned_next_);
+    timer_.stop();
+    // A wake before the plan (a time source that moved back) waits again.
+    if (t + GATHER_MS < planned_next_) {
+        schedule();
+        return;
+    }
+    run_frame(t, planned_next_);
 }
 
 void FrameClock::run_due(Animation* a, Ms t) {

@@ -181,8 +181,12 @@ class FrameClock final : public QObject {
     // Arms the timer for the next frame (deferred while a frame runs).
     void schedule();
     [[nodiscard]] Ms next_frame_at() const;  // -1: nothing due
-    // The frame distance while an animation can tick; -1 when none can.
+    // The distance of the frame timer: the shortest period among the
+    // animations that can tick and have ticked since they were started (a
+    // first delay is no period); -1 when there is none.
     [[nodiscard]] Ms ticking_interval() const;
+    // The earliest due time of anything, the plan of frames aside; -1: none.
+    [[nodiscard]] Ms earliest_due() const;
     void arm(Ms interval, Qt::TimerType type, bool repeating);
     void run_frame(Ms t, Ms planned);
     void run_due(Animation* a, Ms t);

@@ -219,7 +219,8 @@ struct TimerDriver {
 #else
             const bool precise = false;  // every frame timer is precise here
 #endif
-            if (ms <= FrameClock::SHORT_TIMER_MS || precise) ++short_starts;
+            // A zero wait is a posted event there, no timer.
+            if (ms > 0 && (ms <= FrameClock::SHORT_TIMER_MS || precise)) ++short_starts;
             interval = ms;
             type = kind;
             repeating = repeats;
@@ -274,7 +275,10 @@ TEST(FrameClock, IdleArmsNoShortTimerAndASpringAtMostOneForItsWholeRun) {
                 loops.back()->start(static_cast<int>(1 + (i * 7) % 19));
             }
         }
+        // The loops' first delays are no periods: whatever they took, from
+        // their first step on only the frame timer runs.
         d.run_until(1000);
+        d.short_starts = 0;
         const LatenessWatch lateness;
 
         // Ten seconds of the idle window.
