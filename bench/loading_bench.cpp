@@ -74,9 +74,12 @@ long long process_cpu_ns() {
            (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1'000LL;
 }
 
+// Shown only: the main window is drawn once into a pixmap while it is still
+// hidden, before the hand-over.
 bool in_main_window(QObject* o) {
     auto* w = qobject_cast<QWidget*>(o);
-    return w != nullptr && qobject_cast<kro::ui::KROOptimizer*>(w->window()) != nullptr;
+    return w != nullptr && qobject_cast<kro::ui::KROOptimizer*>(w->window()) != nullptr &&
+           w->window()->isVisible();
 }
 
 bool in_loading_window(QObject* o) {
