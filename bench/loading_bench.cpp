@@ -4,6 +4,11 @@
 // animates: the process's share of one core, repaints a second and the
 // longest event dispatch (a stall of the UI thread).
 //
+// Each run also starts a bare Qt window of the loading screen's size in a
+// fresh process (--bare), for the time to a first window beside the
+// program's own; and the gap between the loading window's end and the main
+// window's first paint, when nothing of the program is on screen.
+//
 // Usage: loading_bench [runs=5]
 // Run it on a display (xvfb-run -a -s "-screen 0 1920x1080x24" loading_bench).
 // Each run starts this program again with --child; the child runs the real
@@ -69,9 +74,17 @@ long long process_cpu_ns() {
            (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1'000LL;
 }
 
+// Shown only: the main window is drawn once into a pixmap while it is still
+// hidden, before the hand-over.
 bool in_main_window(QObject* o) {
     auto* w = qobject_cast<QWidget*>(o);
-    return w != nullptr && qobject_cast<kro::ui::KROOptimizer*>(w->window()) != nullptr;
+    return w != nullptr && qobject_cast<kro::ui::KROOptimizer*>(w->window()) != nullptr &&
+           w->window()->isVisible();
+}
+
+bool in_loading_window(QObject* o) {
+    auto* w = qobject_cast<QWidget*>(o);
+    return w != nullptr && qobject_cast<kro::app::LoadingScreen*>(w->window()) != nullptr;
 }
 
 struct Stall {
@@ -98,6 +111,9 @@ class StartApp final : public QApplication {
         if (type == QEvent::Paint && main_first_shown_ns == 0 && in_main_window(receiver)) {
             main_painted_ = true;
         }
+        if (type == QEvent::Paint && loading_first_paint_ns == 0 && in_loading_window(receiver)) {
+            loading_painted_ = true;
+        }
         if (animating && type == QEvent::Paint &&
             qobject_cast<kro::app::LoadingCanvas*>(receiver) != nullptr) {
             ++canvas_paints;
@@ -114,6 +130,7 @@ class StartApp final : public QApplication {
         --depth_;
 
         if (main_painted_ && main_first_shown_ns == 0) main_first_shown_ns = now;
+        if (loading_painted_ && loading_first_paint_ns == 0) loading_first_paint_ns = now;
         if (screen != nullptr) {
             if (bar_full_ns == 0 && screen->bar_loop().tick_count() >= BAR_FRAMES)
                 bar_full_ns = now;
@@ -138,9 +155,11 @@ class StartApp final : public QApplication {
     long long fade_out_ns = 0;
     long long main_built_ns = 0;
     long long main_first_shown_ns = 0;
+    long long loading_first_paint_ns = 0;
 
   private:
     bool main_painted_ = false;
+    bool loading_painted_ = false;
     int depth_ = 0;
 };
 
@@ -203,6 +222,7 @@ int run_child(int argc, char** argv) {
         {"loading_gone", loading_gone_ns},
         {"main_built", app.main_built_ns},
         {"main_shown", app.main_first_shown_ns},
+        {"loading_painted", app.loading_first_paint_ns},
         {"anim_ns", anim_ns},
         {"anim_cpu_ns", anim_cpu_ns},
         {"repaints", app.repaints},
@@ -216,17 +236,41 @@ int run_child(int argc, char** argv) {
     return status;
 }
 
+// A bare Qt window of the loading screen's size: the least any Qt program
+// takes to its first window on this machine, in the same run.
+int run_bare(int argc, char** argv) {
+    const long long entry_ns = monotonic_ns();
+    QApplication app(argc, argv);
+    const long long app_ns = monotonic_ns();
+    struct Bare final : QWidget {
+        long long painted_ns = 0;
+        void paintEvent(QPaintEvent* e) override {
+            QWidget::paintEvent(e);
+            if (painted_ns == 0) {
+                painted_ns = monotonic_ns();
+                QTimer::singleShot(0, [] { QApplication::exit(0); });
+            }
+        }
+    } bare;
+    bare.resize(kro::app::LOADING_W, kro::app::LOADING_H);
+    bare.show();
+    QTimer::singleShot(15'000, &app, [] { QApplication::exit(1); });
+    const int status = QApplication::exec();
+    std::printf("entry %lld\napp %lld\nloading_painted %lld\n", entry_ns, app_ns, bare.painted_ns);
+    return status;
+}
+
 using Report = std::map<std::string, long long>;
 
 // Runs one child; an empty report when it did not reach the main window.
-Report spawn_child(const char* self, long long& spawn_ns) {
+Report spawn_child(const char* self, long long& spawn_ns, const char* mode = "--child") {
     int out[2];
     if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string flag = "--child";
+    std::string flag = mode;
     char* args[] = {const_cast<char*>(self), flag.data(), nullptr};
     pid_t pid = 0;
     spawn_ns = monotonic_ns();
@@ -251,6 +295,7 @@ Report spawn_child(const char* self, long long& spawn_ns) {
     std::string name;
     long long value = 0;
     while (in >> name >> value) r[name] = value;
+    if (flag == "--bare") return r["loading_painted"] == 0 ? Report{} : r;
     if (r["main_shown"] == 0 || r["loading_gone"] == 0) return {};
     return r;
 }
@@ -278,13 +323,15 @@ struct Series {
 int run_parent(const char* self, int runs) {
     std::printf("start-up, %d runs of a fresh process (fixed schedule %.0f ms)\n", runs,
                 SCHEDULE_MS);
-    std::printf("  %-4s %9s %9s %10s %9s %10s %9s | %6s %10s %11s\n", "run", "to shown",
-                "overshoot", "to loading", "schedule", "main build", "to paint", "CPU %",
-                "repaints/s", "longest ms");
+    std::printf("  %-4s %9s %9s %10s %9s %10s %9s %7s %10s %8s | %6s %10s %11s\n", "run",
+                "to shown", "overshoot", "to loading", "schedule", "main build", "to paint", "gap",
+                "to 1st win", "bare win", "CPU %", "repaints/s", "longest ms");
     std::map<std::string, Series> s;
     double worst_stall_cpu = 0;
     for (int i = 1; i <= runs; ++i) {
         long long spawn = 0;
+        long long bare_spawn = 0;
+        const Report bare = spawn_child(self, bare_spawn, "--bare");
         Report r = spawn_child(self, spawn);
         if (r.empty()) {
             std::printf("  %-4d the child did not reach the main window\n", i);
@@ -307,6 +354,9 @@ int run_parent(const char* self, int runs) {
             {"schedule", since("clock_start", "loading_gone")},
             {"main_build", since("loading_gone", "main_built")},
             {"to_paint", since("main_built", "main_shown")},
+            {"gap", since("loading_gone", "main_shown")},
+            {"to_first_window", since("spawn", "loading_painted")},
+            {"bare_window", bare.empty() ? -1.0 : ms(bare.at("loading_painted") - bare_spawn)},
             {"cpu", 100.0 * ms(r["anim_cpu_ns"]) / 1000.0 / anim_s},
             {"repaints", static_cast<double>(r["repaints"]) / anim_s},
             {"canvas", static_cast<double>(r["canvas_paints"]) / anim_s},
@@ -317,16 +367,28 @@ int run_parent(const char* self, int runs) {
         for (const auto& [name, value] : run) s[name].add(value);
         worst_stall_cpu = std::max(worst_stall_cpu, ms(r["stall_cpu_ns"]));
         std::printf(
-            "  %-4d %9.1f %+9.1f %10.1f %9.1f %10.1f %9.1f | %6.2f %10.1f %5.2f (%.2f CPU)\n", i,
-            to_shown, run.at("overshoot"), run.at("to_loading"), run.at("schedule"),
-            run.at("main_build"), run.at("to_paint"), run.at("cpu"), run.at("repaints"),
-            run.at("stall"), ms(r["stall_cpu_ns"]));
+            "  %-4d %9.1f %+9.1f %10.1f %9.1f %10.1f %9.1f %7.1f %10.1f %8.1f | %6.2f %10.1f %5.2f "
+            "(%.2f CPU)\n",
+            i, to_shown, run.at("overshoot"), run.at("to_loading"), run.at("schedule"),
+            run.at("main_build"), run.at("to_paint"), run.at("gap"), run.at("to_first_window"),
+            run.at("bare_window"), run.at("cpu"), run.at("repaints"), run.at("stall"),
+            ms(r["stall_cpu_ns"]));
     }
     if (s["to_shown"].v.empty()) return 1;
     std::printf("  process start to main window shown: mean %.1f ms, min %.1f, max %.1f\n",
                 s["to_shown"].mean(), s["to_shown"].min(), s["to_shown"].max());
     std::printf("  overshoot over the schedule: mean %+.1f ms, min %+.1f, max %+.1f (goal <= 50)\n",
                 s["overshoot"].mean(), s["overshoot"].min(), s["overshoot"].max());
+    std::printf(
+        "  gap, loading window gone to the main window's first paint: mean %.1f ms, min %.1f, "
+        "max %.1f (goal <= 50)\n",
+        s["gap"].mean(), s["gap"].min(), s["gap"].max());
+    std::printf(
+        "  process start to the loading window's first paint: mean %.1f ms, min %.1f, max %.1f; a "
+        "bare Qt window of its size in the same runs: mean %.1f ms, min %.1f, max %.1f (goal: at "
+        "most the bare window + 40)\n",
+        s["to_first_window"].mean(), s["to_first_window"].min(), s["to_first_window"].max(),
+        s["bare_window"].mean(), s["bare_window"].min(), s["bare_window"].max());
     std::printf(
         "    before the loading screen, mean: process start to main() %.1f ms, QApplication %.1f, "
         "font stand-ins %.1f, loading screen built and shown %.1f (fonts, background; before "
@@ -339,8 +401,8 @@ int run_parent(const char* self, int runs) {
         s["bar_full"].mean(), BAR_FULL_MS, s["fade_out"].mean(), FADE_OUT_MS, s["schedule"].mean(),
         SCHEDULE_MS, s["first_stall"].mean(), s["first_stall_cpu"].mean());
     std::printf(
-        "    main window construction on the UI thread (loading window gone to main window "
-        "shown): mean %.1f ms, max %.1f; then to its first paint mean %.1f ms\n",
+        "    main window shown after the loading window is gone (built a second before, hidden): "
+        "mean %.1f ms, max %.1f; then to its first paint mean %.1f ms\n",
         s["main_build"].mean(), s["main_build"].max(), s["to_paint"].mean());
     std::printf(
         "  loading screen animating (%d-%d ms after start): CPU %.2f %% of one core (max %.2f), "
@@ -357,6 +419,7 @@ int run_parent(const char* self, int runs) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--child") == 0) return run_child(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0) return run_bare(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     // The child is this very program.
     char self[4096];

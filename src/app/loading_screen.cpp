@@ -49,6 +49,10 @@ LoadingScreen::LoadingScreen(OpenMainApp open_main_app, Options options)
     ui::FrameClock& clock = ui::FrameClock::of(this);
     clock.set_motion(options.motion);
     clock.after(CORNERS_DELAY_MS, this, [this] { apply_rounded_corners(); });
+    if (options.prepare_main_app) {
+        clock.after(hand_over_ms() - PREPARE_AHEAD_MS, this,
+                    [prepare = std::move(options.prepare_main_app)] { prepare(); });
+    }
     logo_loop_.start();
     ring_loop_.start();
     if (options.motion == ui::Motion::LESS) {

@@ -37,7 +37,14 @@ class LoadingScreen final : public QWidget {
         // window shows and goes without fading, and the bar steps 4 times a
         // second; the hand-over keeps its time.
         ui::Motion motion = ui::Motion::FULL;
+        // Called PREPARE_AHEAD_MS before the hand-over, while the screen
+        // still plays: what comes next is built then, hidden, and its stall
+        // falls on this screen's frames, not on the gap between the windows.
+        std::function<void()> prepare_main_app;
     };
+
+    // How long before the hand-over prepare_main_app is called.
+    static constexpr int PREPARE_AHEAD_MS = 1000;
 
     explicit LoadingScreen(OpenMainApp open_main_app);
     LoadingScreen(OpenMainApp open_main_app, Options options);

@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
@@ -17,10 +18,10 @@ void say_why(const QString& why) {
 
 }  // namespace
 
-ui::KROOptimizer* open_main_window(CommandRunner& runner, ui::FactsSource facts,
-                                   std::optional<QSize> screen,
-                                   const std::function<void(ui::KROOptimizer&)>& before_show,
-                                   ui::Motion motion) {
+ui::KROOptimizer* build_main_window(CommandRunner& runner, ui::FactsSource facts,
+                                    std::optional<QSize> screen,
+                                    const std::function<void(ui::KROOptimizer&)>& before_show,
+                                    ui::Motion motion) {
     // What the window says about rights and how it restarts elevated come
     // from the process, read here once.
     ui::KROOptimizer::Setup setup;
@@ -31,6 +32,15 @@ ui::KROOptimizer* open_main_window(CommandRunner& runner, ui::FactsSource facts,
     setup.facts = std::move(facts);
     auto* window = new ui::KROOptimizer(runner, screen, std::nullopt, motion, std::move(setup));
     if (before_show) before_show(*window);
+    return window;
+}
+
+ui::KROOptimizer* open_main_window(CommandRunner& runner, ui::FactsSource facts,
+                                   std::optional<QSize> screen,
+                                   const std::function<void(ui::KROOptimizer&)>& before_show,
+                                   ui::Motion motion) {
+    ui::KROOptimizer* window =
+        build_main_window(runner, std::move(facts), screen, before_show, motion);
     window->show();
     return window;
 }
@@ -44,14 +54,12 @@ StartUp::StartUp(CommandRunner& runner, ui::FactsSource facts, std::optional<QSi
       hooks_(std::move(hooks)) {
     if (!hooks_.make_window) {
         hooks_.make_window = [this] {
-            return open_main_window(
-                runner_, facts_, screen_,
-                [this](ui::KROOptimizer& window) {
-                    // Long done by now: the loading screen takes three seconds.
-                    if (journal_.valid()) window.take_up_journal(journal_.get());
-                },
-                motion_);
+            ui::KROOptimizer* window = prepared_ ? prepared_.data() : build_default_window();
+            prepared_ = nullptr;
+            window->show();
+            return window;
         };
+        options.prepare_main_app = [this] { prepare_main_window(); };
     }
     // The disk is read while the loading screen plays, off the UI thread.
     if (hooks_.open_journal) journal_ = std::async(std::launch::async, hooks_.open_journal);
@@ -66,7 +74,34 @@ StartUp::StartUp(CommandRunner& runner, ui::FactsSource facts, std::optional<QSi
 StartUp::~StartUp() {
     // Top-level windows without a parent: this start made them.
     delete loading_.data();
+    delete prepared_.data();
     delete main_window_.data();
+}
+
+ui::KROOptimizer* StartUp::build_default_window() {
+    return build_main_window(
+        runner_, facts_, screen_,
+        [this](ui::KROOptimizer& window) {
+            // Long done by now: the loading screen has played two seconds.
+            if (journal_.valid()) window.take_up_journal(journal_.get());
+        },
+        motion_);
+}
+
+void StartUp::prepare_main_window() {
+    if (prepared_ || main_window_) return;
+    try {
+        prepared_ = build_default_window();
+    } catch (...) {
+        return;
+    }
+    // Nothing of it moves until it is shown.
+    ui::FrameClock::of(prepared_).set_paused(ui::FrameClock::Pause::HIDDEN, true);
+    // Its first frame, drawn now: polish, layouts, fonts, glyphs and cached
+    // pixmaps are ready, so the frame drawn when it maps costs little.
+    prepared_->ensurePolished();
+    if (QLayout* layout = prepared_->layout()) layout->activate();
+    static_cast<void>(prepared_->grab());
 }
 
 void StartUp::open_main_app() {

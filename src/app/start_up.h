@@ -23,6 +23,12 @@ namespace kro::app {
     const std::function<void(ui::KROOptimizer&)>& before_show = {},
     ui::Motion motion = ui::Motion::FULL);
 
+// open_main_window without the showing: the window is built hidden.
+[[nodiscard]] ui::KROOptimizer* build_main_window(
+    CommandRunner& runner, ui::FactsSource facts, std::optional<QSize> screen = std::nullopt,
+    const std::function<void(ui::KROOptimizer&)>& before_show = {},
+    ui::Motion motion = ui::Motion::FULL);
+
 // Opens the program's record of its changes; run on a worker while the
 // loading screen shows. Without one nothing is kept.
 using JournalOpener = std::function<JournalOpening()>;
@@ -30,6 +36,10 @@ using JournalOpener = std::function<JournalOpening()>;
 // The program's start: the loading screen first, then, when it has gone, the
 // main window. Closing windows ends the program only from the main window on:
 // destroying the loading screen must not end it.
+//
+// The main window is built, hidden and with its first frame drawn, while the
+// loading screen plays its last second; the hand-over then only shows it, in
+// the same turn of the event loop that destroys the loading screen.
 //
 // The options' motion holds for both windows: with less motion neither
 // moves more than it must.
@@ -75,6 +85,10 @@ class StartUp {
 
   private:
     void open_main_app();
+    // Builds the main window ahead of the hand-over; a failure is left to the
+    // hand-over, which tries again and says why.
+    void prepare_main_window();
+    ui::KROOptimizer* build_default_window();
 
     CommandRunner& runner_;
     ui::FactsSource facts_;
@@ -82,6 +96,7 @@ class StartUp {
     ui::Motion motion_;
     Hooks hooks_;
     QPointer<ui::KROOptimizer> main_window_;
+    QPointer<ui::KROOptimizer> prepared_;  // built, hidden, not yet handed over
     int opened_ = 0;
     bool failed_ = false;
     QPointer<LoadingScreen> loading_;

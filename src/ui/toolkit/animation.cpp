@@ -54,6 +54,7 @@ void Animation::start(int first_delay_ms) {
     } else {
         armed_ = true;
         last_delay_ = first_delay_ms;
+        period_known_ = false;
         due_ = now + first_delay_ms;
     }
     c->schedule();
@@ -74,6 +75,7 @@ void Animation::start_held(FrameClock::Ms now, int first_delay_ms) {
     // Armed, so that whoever asks sees it running, but nothing is planned.
     armed_ = true;
     last_delay_ = std::max(first_delay_ms, 0);
+    period_known_ = false;
     due_ = now + last_delay_;
     if (!resting_frame_) return;
     try {
@@ -117,6 +119,7 @@ bool Animation::run_tick(FrameClock::Ms base) {
     if (generation_ != before || retired_ || !next) return true;
     armed_ = true;
     last_delay_ = *next;
+    period_known_ = true;
     due_ = base + std::max(*next, 1);
     return true;
 }

@@ -98,6 +98,8 @@ class Animation {
     std::function<void()> resting_frame_;
     FrameClock::Ms due_ = 0;
     int last_delay_ = 0;
+    // last_delay_ came from a tick: a period, not a first delay.
+    bool period_known_ = false;
     long long ticks_ = 0;
     unsigned generation_ = 0;    // changes on every start, stop and tick
     bool* destroyed_ = nullptr;  // set while a tick runs

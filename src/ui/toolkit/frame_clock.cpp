@@ -22,23 +22,18 @@ std::vector<FrameClock*>& live_clocks() {
 
 bool session_locked = false;
 
-// Qt arms every wait up to this long as a precise timer, whatever it is asked.
-constexpr FrameClock::Ms PRECISE_UP_TO_MS = 20;
-
-// The kind of system timer the clock waits `delay_ms` with. Qt for Windows
-// starts a precise timer as a multimedia timer made anew on every start, and
-// the clock re-arms each frame: under Wine every start creates a thread (about
-// 1.5 ms of CPU a frame, a fifth of a core for the idle window), and on
-// Windows the timer holds the system's tick at 1 ms. A coarse timer is a plain
-// window timer there: it may wake up to a system tick late, which stays under
-// a frame and which the plan of frames absorbs.
+// The kind of system timer the clock waits `delay_ms` with. On Windows a
+// precise timer, and any timer up to SHORT_TIMER_MS, is a multimedia timer
+// (made anew on each start: a thread under Wine, the system tick held at 1 ms
+// on Windows). A longer wait takes a plain window timer there: it may wake up
+// to a system tick late, which stays under a frame and which the plan of
+// frames absorbs.
 Qt::TimerType timer_type_for(FrameClock::Ms delay_ms) {
 #ifdef Q_OS_WIN
-    return delay_ms > PRECISE_UP_TO_MS ? Qt::CoarseTimer : Qt::PreciseTimer;
+    return delay_ms > FrameClock::SHORT_TIMER_MS ? Qt::CoarseTimer : Qt::PreciseTimer;
 #else
     // Elsewhere a precise timer costs no more and keeps frames on their plan.
     static_cast<void>(delay_ms);
-    static_cast<void>(PRECISE_UP_TO_MS);
     return Qt::PreciseTimer;
 #endif
 }
@@ -320,6 +315,35 @@ FrameClock::Ms FrameClock::next_frame_at() const {
     return earliest;
 }
 
+FrameClock::Ms FrameClock::ticking_interval() const {
+    Ms shortest = -1;
+    for (const Animation* a : animations_) {
+        if (!can_tick(a) || !a->period_known_) continue;
+        const Ms period = std::max(a->last_delay_, 1);
+        if (shortest < 0 || period < shortest) shortest = period;
+    }
+    return shortest < 0 ? -1 : std::max(shortest, MIN_FRAME_MS);
+}
+
+FrameClock::Ms FrameClock::earliest_due() const {
+    Ms earliest = -1;
+    for (const Animation* a : animations_) {
+        if (can_tick(a) && (earliest < 0 || a->due_ < earliest)) earliest = a->due_;
+    }
+    for (const OneShot& s : one_shots_) {
+        if (earliest < 0 || s.due < earliest) earliest = s.due;
+    }
+    return earliest;
+}
+
+void FrameClock::arm(Ms interval, Qt::TimerType type, bool repeating) {
+    repeating_ = repeating;
+    timer_interval_ = interval;
+    timer_type_ = type;
+    timer_.start(static_cast<int>(interval), type, this);
+    if (timer_watcher_) timer_watcher_(interval, type, repeating);
+}
+
 void FrameClock::schedule() {
     if (in_frame_ || manual_) return;
     const Ms next = next_frame_at();
@@ -329,7 +353,28 @@ void FrameClock::schedule() {
     }
     planned_next_ = next;
     const Ms delay = std::max<Ms>(next - now(), 0);
-    timer_.start(static_cast<int>(delay), timer_type_for(delay), this);
+    const Ms interval = ticking_interval();
+    // While anything animates and a frame is due within a frame distance (or
+    // within a short timer), the repeating frame timer wakes for it: its next
+    // wake is at most a frame away. Re-armed only when the distance changes.
+    if (interval > 0 && delay <= std::max(interval, SHORT_TIMER_MS)) {
+        const Qt::TimerType type = timer_type_for(interval);
+        const bool running =
+            timer_.isActive() && repeating_ && timer_interval_ == interval && timer_type_ == type;
+        if (running) return;
+        // Due already (a late step, a refresh on return): that frame first,
+        // on a zero wait (a posted event on Windows too, no multimedia
+        // timer); it arms the frame timer when it ends. A new frame timer
+        // would only wake a whole frame from now.
+        if (const Ms due = earliest_due(); due >= 0 && due <= now()) {
+            planned_next_ = now();
+            arm(0, timer_type_for(0), false);
+            return;
+        }
+        arm(interval, type, true);
+        return;
+    }
+    arm(delay, timer_type_for(delay), false);
 }
 
 void FrameClock::timerEvent(QTimerEvent* event) {
@@ -337,13 +382,22 @@ void FrameClock::timerEvent(QTimerEvent* event) {
         QObject::timerEvent(event);
         return;
     }
+    const Ms t = now();
+    if (repeating_) {
+        // The frame timer's wakes are the frames: one runs as soon as
+        // anything is due, so nothing waits longer than a wake's distance.
+        const Ms due = earliest_due();
+        if (due < 0 || due > t + GATHER_MS) return;
+        run_frame(t, std::min(planned_next_, t));
+        return;
+    }
     timer_.stop();
     // A wake before the plan (a time source that moved back) waits again.
-    if (now() + GATHER_MS < planned_next_) {
+    if (t + GATHER_MS < planned_next_) {
         schedule();
         return;
     }
-    run_frame(now(), planned_next_);
+    run_frame(t, planned_next_);
 }
 
 void FrameClock::run_due(Animation* a, Ms t) {

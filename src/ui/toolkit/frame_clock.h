@@ -33,6 +33,15 @@ enum class Motion { FULL, LESS };
 //   A tick therefore runs at most one frame after its due time.
 // - Frames keep to their own plan, not to when the timer happened to fire, so
 //   a late wake does not stretch the next frame distance.
+// - While anything animates, the clock waits on one repeating timer at the
+//   frame distance, armed when that distance changes and not per frame: Qt
+//   for Windows makes a multimedia timer (a thread under Wine, a 1-ms system
+//   tick on Windows) for every start of a precise or short timer. A spring
+//   holds one for its whole run; the idle loops' frames (28 ms and more) wait
+//   on a coarse window timer there. A frame runs on the first wake at or
+//   after its plan, so still at most one frame late.
+// - Longer waits (nothing due within a frame) and one-shots alone are single
+//   waits, coarse on Windows when longer than a short timer.
 // - Nothing due, no timer armed.
 // - While the clock is paused (its window cannot be seen, the session is
 //   locked, ...) no animation ticks and no frame is drawn; one-shot delays and
@@ -138,6 +147,13 @@ class FrameClock final : public QObject {
     // was due and the time it ran, in the clock's milliseconds.
     using TickWatcher = std::function<void(const Animation&, Ms due, Ms ran)>;
     static void watch_ticks(TickWatcher watcher) { tick_watcher_ = std::move(watcher); }
+    // Tests and benchmarks watch every system timer a clock arms: its
+    // interval, its kind and whether it repeats.
+    using TimerWatcher = std::function<void(Ms interval, Qt::TimerType type, bool repeating)>;
+    static void watch_timers(TimerWatcher watcher) { timer_watcher_ = std::move(watcher); }
+    // Qt for Windows makes every wait up to this long a multimedia timer,
+    // whatever kind it is asked for.
+    static constexpr Ms SHORT_TIMER_MS = 20;
 
   protected:
     void timerEvent(QTimerEvent* event) override;
@@ -165,6 +181,13 @@ class FrameClock final : public QObject {
     // Arms the timer for the next frame (deferred while a frame runs).
     void schedule();
     [[nodiscard]] Ms next_frame_at() const;  // -1: nothing due
+    // The distance of the frame timer: the shortest period among the
+    // animations that can tick and have ticked since they were started (a
+    // first delay is no period); -1 when there is none.
+    [[nodiscard]] Ms ticking_interval() const;
+    // The earliest due time of anything, the plan of frames aside; -1: none.
+    [[nodiscard]] Ms earliest_due() const;
+    void arm(Ms interval, Qt::TimerType type, bool repeating);
     void run_frame(Ms t, Ms planned);
     void run_due(Animation* a, Ms t);
     // Watches the window's visibility and, where the system has one, the
@@ -192,8 +215,12 @@ class FrameClock final : public QObject {
     std::vector<Animation*> animations_;
     std::vector<OneShot> one_shots_;
     QBasicTimer timer_;
+    bool repeating_ = false;  // the timer is the frame timer, not a single wait
+    Ms timer_interval_ = 0;
+    Qt::TimerType timer_type_ = Qt::PreciseTimer;
     static inline bool manual_by_default_ = false;
     static inline TickWatcher tick_watcher_;
+    static inline TimerWatcher timer_watcher_;
 };
 
 }  // namespace kro::ui

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -359,6 +360,49 @@ TEST(StartUpRun, LoadingScreenThenExactlyOneMainWindow) {
         EXPECT_EQ(qobject_cast<ui::KROOptimizer*>(w), nullptr)
             << "the main window outlived the start";
     }
+}
+
+// The main window built while the loading screen plays its last second:
+// hidden until the hand-over, which shows that same window, and nothing of it
+// moves meanwhile.
+TEST(StartUpRun, TheMainWindowIsBuiltHiddenAheadAndShownAtTheHandOver) {
+    ui::FrameClock::set_manual_by_default(true);
+    test::RecordingRunner runner;
+    const auto hidden_main_windows = [] {
+        std::vector<ui::KROOptimizer*> found;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* main = qobject_cast<ui::KROOptimizer*>(w)) found.push_back(main);
+        }
+        return found;
+    };
+    {
+        StartUp start(runner, {}, QSize(1366, 768));
+        QPointer<ui::FrameClock> clock = &ui::FrameClock::of(start.loading());
+        const int ahead = hand_over_ms() - LoadingScreen::PREPARE_AHEAD_MS;
+        clock->advance(ahead - 1);
+        EXPECT_TRUE(hidden_main_windows().empty());
+        clock->advance(1);
+        const std::vector<ui::KROOptimizer*> built = hidden_main_windows();
+        ASSERT_EQ(built.size(), 1U);
+        const QPointer<ui::KROOptimizer> prepared = built.front();
+        EXPECT_FALSE(prepared->isVisible());
+        EXPECT_TRUE(ui::FrameClock::of(prepared).is_paused());
+        EXPECT_EQ(start.main_window(), nullptr);
+        EXPECT_TRUE(loading_window_listed());
+
+        clock->advance(LoadingScreen::PREPARE_AHEAD_MS + 500);
+        ASSERT_TRUE(clock.isNull());
+        EXPECT_EQ(start.main_window(), prepared.data());
+        EXPECT_TRUE(prepared->isVisible());
+        EXPECT_EQ(hidden_main_windows().size(), 1U);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ui::FrameClock::of(prepared).is_paused());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QWidgetList left = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](QWidget* w) {
+        return qobject_cast<ui::KROOptimizer*>(w) != nullptr;
+    }));
 }
 
 TEST(StartUpRun, AMainWindowThatCannotBeBuiltIsSaidAndEndsTheProgram) {

@@ -2,9 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -129,9 +127,9 @@ TEST(FrameClock, ALateWakeDoesNotStretchTheFramesThatFollow) {
     loop.start();
     // The timer wakes; the injected time says the frame is 5 ms late.
     fake = 33;
-    QEventLoop wait;
-    QTimer::singleShot(60, &wait, &QEventLoop::quit);
-    wait.exec();
+    EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks == 2; }, 2000));
+    // Whatever further wakes come, the injected time has not moved on.
+    QCoreApplication::processEvents();
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(lateness.worst, 5);
     // The next frame keeps to the plan: due at 56, not 33 + 28.
@@ -159,8 +157,8 @@ TEST(FrameClock, AnimationsDueTogetherShareOneFrame) {
 }
 
 // Windows' precise timers are multimedia timers made anew on every start (a
-// thread each under Wine); the clock re-arms every frame, so a frame's wait
-// there takes a plain window timer. Waits Qt keeps precise stay so.
+// thread each under Wine), so a frame timer of the idle loops' distance is a
+// plain window timer there. Waits Qt keeps precise stay so.
 TEST(FrameClock, AFrameWaitArmsACoarseTimerOnWindowsAndAShortWaitAPreciseOne) {
 #ifdef Q_OS_WIN
     const Qt::TimerType frame_wait = Qt::CoarseTimer;
@@ -195,6 +193,140 @@ TEST(FrameClock, AFrameWaitArmsACoarseTimerOnWindowsAndAShortWaitAPreciseOne) {
     }
 }
 
+// Drives a clock on its real timers without waiting for them: the injected
+// time jumps to each wake the armed timer would have, and the timer's event is
+// delivered at once. Counts what the clock arms on the way, and checks each
+// against what the event dispatcher holds.
+struct TimerDriver {
+    QWidget window;
+    FrameClock& clock = FrameClock::of(&window);
+    FrameClock::Ms fake = 0;
+    FrameClock::Ms wake_at = -1;
+    FrameClock::Ms interval = 0;
+    Qt::TimerType type = Qt::PreciseTimer;
+    bool repeating = false;
+    int starts = 0;
+    // Starts Qt for Windows makes a multimedia timer of: short or precise.
+    int short_starts = 0;
+
+    TimerDriver() {
+        clock.set_time_source([this] { return fake; });
+        clock.set_manual(false);
+        FrameClock::watch_timers([this](FrameClock::Ms ms, Qt::TimerType kind, bool repeats) {
+            ++starts;
+#ifdef Q_OS_WIN
+            const bool precise = kind == Qt::PreciseTimer;
+#else
+            const bool precise = false;  // every frame timer is precise here
+#endif
+            // A zero wait is a posted event there, no timer.
+            if (ms > 0 && (ms <= FrameClock::SHORT_TIMER_MS || precise)) ++short_starts;
+            interval = ms;
+            type = kind;
+            repeating = repeats;
+            wake_at = fake + ms;
+        });
+    }
+    ~TimerDriver() {
+        FrameClock::watch_timers(nullptr);
+    }
+    TimerDriver(const TimerDriver&) = delete;
+    TimerDriver& operator=(const TimerDriver&) = delete;
+
+    // Runs every wake up to `until` on the injected time line.
+    void run_until(FrameClock::Ms until) {
+        while (wake_at >= 0 && wake_at <= until) {
+            const QList<QAbstractEventDispatcher::TimerInfo> timers =
+                QAbstractEventDispatcher::instance()->registeredTimers(&clock);
+            if (timers.isEmpty()) break;
+            ASSERT_EQ(timers.size(), 1);
+            EXPECT_EQ(timers.front().interval, interval);
+            EXPECT_EQ(timers.front().timerType, type);
+            fake = wake_at;
+            // A single wait is gone once it fired, unless the clock arms anew.
+            wake_at = repeating ? wake_at + interval : -1;
+            QTimerEvent wake(timers.front().timerId);
+            QCoreApplication::sendEvent(&clock, &wake);
+        }
+        fake = until;
+    }
+};
+
+struct SpringCase {
+    const char* what;
+    bool idle_loops;  // the visible window's loops run beside the springs
+};
+
+TEST(FrameClock, IdleArmsNoShortTimerAndASpringAtMostOneForItsWholeRun) {
+    const std::vector<SpringCase> cases{
+        {"springs over the idle loops", true},
+        {"springs alone", false},
+    };
+    const std::vector<int> idle_periods{28, 28, 30, 30, 35, 35, 70, 1000, 2000};
+    for (const SpringCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimerDriver d;
+        std::vector<long long> ticks(idle_periods.size(), 0);
+        std::vector<std::unique_ptr<Animation>> loops;
+        if (c.idle_loops) {
+            for (std::size_t i = 0; i < idle_periods.size(); ++i) {
+                loops.push_back(std::make_unique<Animation>(
+                    &d.window, [&, i] { return every(idle_periods[i], ticks[i]); }, "loop"));
+                loops.back()->start(static_cast<int>(1 + (i * 7) % 19));
+            }
+        }
+        // The loops' first delays are no periods: whatever they took, from
+        // their first step on only the frame timer runs.
+        d.run_until(1000);
+        d.short_starts = 0;
+        const LatenessWatch lateness;
+
+        // Ten seconds of the idle window.
+        constexpr FrameClock::Ms SPAN = 10'000;
+        const int starts_before = d.starts;
+        const std::vector<long long> ticks_before = ticks;
+        d.run_until(1000 + SPAN);
+        EXPECT_EQ(d.short_starts, 0);
+        EXPECT_LE(d.starts - starts_before, 1);
+        for (std::size_t i = 0; c.idle_loops && i < idle_periods.size(); ++i) {
+            SCOPED_TRACE(idle_periods[i]);
+            const double expected = static_cast<double>(SPAN) / idle_periods[i];
+            EXPECT_NEAR(static_cast<double>(ticks[i] - ticks_before[i]), expected,
+                        std::max(1.0, 0.01 * expected));
+        }
+
+        // Five springs of 25 steps of 12 ms, one every half second.
+        constexpr int SPRINGS = 5;
+        long long steps = 0;
+        int left = 0;
+        Animation spring(&d.window, [&]() -> std::optional<int> {
+            ++steps;
+            if (--left == 0) return std::nullopt;
+            return 12;
+        });
+        FrameClock::Ms t = d.fake;
+        for (int n = 0; n < SPRINGS; ++n) {
+            left = 25;
+            spring.start();
+            t += 500;
+            d.run_until(t);
+            EXPECT_FALSE(spring.is_armed());
+        }
+        EXPECT_EQ(steps, 25 * SPRINGS);
+        EXPECT_LE(d.short_starts, SPRINGS);
+        // Back to idle: nothing short stays armed.
+        if (c.idle_loops) {
+            EXPECT_TRUE(d.clock.timer_armed());
+            EXPECT_GT(d.interval, FrameClock::SHORT_TIMER_MS);
+        } else {
+            EXPECT_FALSE(d.clock.timer_armed());
+        }
+        // Every step ran within a frame of its due time.
+        EXPECT_LT(lateness.worst, c.idle_loops ? 28 : 12);
+        EXPECT_GE(lateness.earliest, -FrameClock::GATHER_MS);
+    }
+}
+
 TEST(FrameClock, NothingDueMeansNoTimerAndNoFrame) {
     QWidget window;
     FrameClock& clock = FrameClock::of(&window);
@@ -207,9 +339,7 @@ TEST(FrameClock, NothingDueMeansNoTimerAndNoFrame) {
     EXPECT_FALSE(clock.timer_armed());
     once.start(5);
     EXPECT_TRUE(clock.timer_armed());
-    QEventLoop loop;
-    QTimer::singleShot(60, &loop, &QEventLoop::quit);
-    loop.exec();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks == 1 && !clock.timer_armed(); }, 2000));
     EXPECT_EQ(ticks, 1);
     EXPECT_FALSE(clock.timer_armed());
     EXPECT_EQ(clock.armed_count(), 0);
