@@ -78,11 +78,12 @@ class CommandRunner {
     virtual void launch_hidden(const std::string& command, const std::string& input = {},
                                Completion done = {}) = 0;
 
-    // Runs `work`, a step of this program rather than a command line, on a
+    // Runs `work`, a step of this program rather than a command line (it
+    // deletes files: a runner for tests holds or records it instead), on a
     // detached worker and reports Outcome::of_step of what it returns (a
     // step that throws did not run). `what` names it, as the table does. A
     // worker that cannot be created throws to the caller.
-    virtual void run_in_process(const std::string& what, InProcessWork work, Completion done = {});
+    virtual void run_in_process(const std::string& what, InProcessWork work, Completion done) = 0;
 };
 
 }  // namespace kro

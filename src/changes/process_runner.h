@@ -27,6 +27,7 @@ class ProcessRunner final : public CommandRunner {
     // The worker is created first and the process second, so either failure
     // (std::system_error) leaves nothing behind. The process's output goes to
     // the null device; the worker reports Outcome::exited(status).
+    void run_in_process(const std::string& what, InProcessWork work, Completion done) override;
     void launch_hidden(const std::string& command, const std::string& input = {},
                        Completion done = {}) override;
 

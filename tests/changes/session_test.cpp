@@ -119,11 +119,14 @@ TEST_F(SessionTest, AnOperationTellsEachFailureThenEndsWithAllOfThemInItsOrder) 
     ASSERT_TRUE(runner.wait_started(3));
     runner.end(on_cmd("disable_qos"), Outcome::exited(5));
     runner.end(on_cmd("disable_cortana"));
-    clock.advance(COMMAND_TIMEOUT);  // location never ends
+    // Past its deadline location still holds the cleanup back: nothing after
+    // a live command starts, however long it takes.
+    clock.advance(COMMAND_TIMEOUT);
+    EXPECT_EQ(runner.started().size(), 3u);
+    EXPECT_TRUE(session->counts().overdue.has_value());
+    runner.end(on_cmd("disable_location"), Outcome::exited(2));
     ASSERT_TRUE(runner.wait_started(4));
     runner.end(on_cmd("clean_temp_files"), Outcome::exited(1));
-    // The timed-out command ending after all changes nothing.
-    runner.end(on_cmd("disable_location"));
 
     ASSERT_TRUE(log.wait_for(Event::ended));
     const std::vector<Event> failed = log.of(Event::failed);
@@ -132,7 +135,7 @@ TEST_F(SessionTest, AnOperationTellsEachFailureThenEndsWithAllOfThemInItsOrder) 
     EXPECT_EQ(titles(failed[0].failures), std::vector<std::string>{"QoS'u Kapat"});
     EXPECT_EQ(titles(failed[1].failures),
               (std::vector<std::string>{"QoS'u Kapat", "Konumu Kapat"}));
-    EXPECT_EQ(failed[1].failures[1].outcome, Outcome::expired());
+    EXPECT_EQ(failed[1].failures[1].outcome, Outcome::exited(2));
     EXPECT_EQ(titles(failed[2].failures), (std::vector<std::string>{"QoS'u Kapat", "Konumu Kapat",
                                                                     "Geçici Dosyaları Temizle"}));
 

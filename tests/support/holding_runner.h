@@ -31,6 +31,11 @@ class HoldingRunner final : public CommandRunner {
     void launch_hidden(const std::string& command, const std::string&, Completion done) override {
         hold(command, std::move(done));
     }
+    // A step is held under its name and never run: ending it reports what
+    // the test says.
+    void run_in_process(const std::string& what, InProcessWork, Completion done) override {
+        hold(what, std::move(done));
+    }
 
     // Every command started so far, in order.
     [[nodiscard]] std::vector<std::string> started() const {

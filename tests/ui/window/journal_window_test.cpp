@@ -206,10 +206,15 @@ TEST_F(JournalWindow, ASecondCopyWorksWithoutTheJournalAndSaysSo) {
 
 TEST_F(JournalWindow, AJournalThatCannotBeWrittenIsToldAndTheChangeStillRuns) {
     start();
-    // The temporary's name taken by a folder: no account can write it.
-    std::filesystem::create_directory(dir / "journal.txt.tmp");
+    // The folder moved away and a plain file left in its place: nothing can
+    // be written there, by any account (the tests may run as root).
+    const std::filesystem::path moved = dir.path().string() + ".moved";
+    std::filesystem::rename(dir.path(), moved);
+    { std::ofstream(dir.path()) << "not a folder"; }
     QTest::mousePress(card(MENU_DELAY_CARD)->toggle(), Qt::LeftButton, {}, QPoint(26, 14));
     confirm(w->action_bar()->apply_btn());
+    std::filesystem::remove(dir.path());
+    std::filesystem::rename(moved, dir.path());
     EXPECT_EQ(inner.calls.size(), 1U);
     EXPECT_EQ(w->model().applied_count(), 1U);
     ResultBox* box = top_level<ResultBox>("notice_box");

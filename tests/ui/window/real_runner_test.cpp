@@ -45,6 +45,9 @@ class ReportingRunner final : public CommandRunner {
                        Completion done) override {
         real_.launch_hidden(command, input, reporting(std::move(done)));
     }
+    void run_in_process(const std::string& what, InProcessWork work, Completion done) override {
+        real_.run_in_process(what, std::move(work), reporting(std::move(done)));
+    }
 
     // Waits until `n` reports have been made in all (never on the wall clock
     // alone: the suite's own timeout ends a runner that never reports).

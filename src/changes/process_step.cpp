@@ -1,11 +1,11 @@
-#include "changes/command_runner.h"
+#include "changes/process_runner.h"
 
 #include <thread>
 #include <utility>
 
 namespace kro {
 
-void CommandRunner::run_in_process([[maybe_unused]] const std::string& what, InProcessWork work,
+void ProcessRunner::run_in_process([[maybe_unused]] const std::string& what, InProcessWork work,
                                    Completion done) {
     // The worker owns the step and its listener, so it may outlive the runner.
     std::thread([work = std::move(work), done = std::move(done)]() noexcept {
