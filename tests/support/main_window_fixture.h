@@ -64,6 +64,16 @@ class MainWindowFixture : public ::testing::Test {
 
     void TearDown() override { close_window(); }
 
+    // The window's boxes, as the window keeps them.
+    ui::BoxService& boxes() { return w->boxes(); }
+
+    // `box` while it is on screen, else null: a box closed but not yet
+    // deleted counts as gone, as it does for the user.
+    template <typename Box>
+    static Box* shown(Box* box) {
+        return box != nullptr && box->isVisible() ? box : nullptr;
+    }
+
     Runner runner;
     // Null once the window has gone (it deletes itself on closing).
     QPointer<ui::KROOptimizer> w;

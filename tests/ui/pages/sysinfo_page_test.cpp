@@ -14,7 +14,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "recording_runner.h"
+#include "main_window_fixture.h"
 #include "ui/pages/page_header.h"
 #include "ui/pages/sysinfo_page.h"
 #include "ui/pages/sysinfo_values.h"
@@ -22,8 +22,6 @@
 #include "ui/style/palette.h"
 #include "ui/toolkit/frame_clock.h"
 #include "ui/window/frame/content_area.h"
-#include "ui/window/kro_optimizer.h"
-#include "ui_testing.h"
 
 namespace kro::ui {
 namespace {
@@ -74,12 +72,13 @@ FactsSource ready(Fact<SystemFacts> result) {
     return [result] { return result; };
 }
 
-class SysinfoPageTest : public ::testing::Test {
+class SysinfoPageTest : public test::MainWindowFixture<> {
   protected:
-    void SetUp() override { window = std::make_unique<KROOptimizer>(runner, QSize(1000, 700)); }
-    void TearDown() override {
-        window.reset();
-        test::flush_deletes();
+    void SetUp() override {
+        test::WindowOptions options;
+        options.screen = QSize(1000, 700);
+        options.show = false;
+        window = open_window(std::move(options));
     }
 
     [[nodiscard]] SysinfoPage* page() const {
@@ -112,8 +111,7 @@ class SysinfoPageTest : public ::testing::Test {
         return labels;
     }
 
-    test::RecordingRunner runner;
-    std::unique_ptr<KROOptimizer> window;
+    KROOptimizer* window = nullptr;
 };
 
 TEST_F(SysinfoPageTest, ShowsLoadingLabelAtOnceThenAllNineCardsInOneDelivery) {
@@ -161,7 +159,7 @@ TEST_F(SysinfoPageTest, HeldSourceNeverHoldsUpTheWindow) {
     ASSERT_NE(title, nullptr);
     const long long ticks_before = title->loop().tick_count();
     bool queued_ran = false;
-    QTimer::singleShot(0, window.get(), [&queued_ran] { queued_ran = true; });
+    QTimer::singleShot(0, window, [&queued_ran] { queued_ran = true; });
     for (int ms = 0; ms < 2000; ms += 100) {
         clock.advance(100);
         QCoreApplication::processEvents();

@@ -9,15 +9,13 @@
 
 #include "changes/journal_store.h"
 #include "changes/tweak_table.h"
+#include "main_window_fixture.h"
 #include "process_testing.h"
-#include "recording_runner.h"
 #include "ui/pages/option_card.h"
 #include "ui/toolkit/flat_button.h"
 #include "ui/window/bottom_bar/action_bar.h"
 #include "ui/window/boxes/dialogs.h"
 #include "ui/window/frame/content_area.h"
-#include "ui/window/kro_optimizer.h"
-#include "ui_testing.h"
 
 namespace kro::ui {
 namespace {
@@ -25,7 +23,6 @@ namespace {
 using test::close_all_boxes;
 using test::flush_deletes;
 using test::ScratchDir;
-using test::top_level;
 
 constexpr int MENU_DELAY_CARD = 1;  // "Menü Gecikmesini Kapat" on Home
 
@@ -57,11 +54,10 @@ JournalState menu_delay_applied() {
             {{"disable_menu_delay", true}}};
 }
 
-class JournalWindow : public testing::Test {
+class JournalWindow : public test::MainWindowFixture<> {
   protected:
     ScratchDir dir;
     PeekingRunner inner{dir / "journal.txt"};
-    KROOptimizer* w = nullptr;
 
     std::filesystem::path journal() const { return dir / "journal.txt"; }
 
@@ -76,7 +72,10 @@ class JournalWindow : public testing::Test {
     // folder holds, then shows.
     void start() {
         stop();
-        w = new KROOptimizer(inner, QSize(1600, 1000));
+        test::WindowOptions options;
+        options.screen = QSize(1600, 1000);
+        options.show = false;
+        open_window_over(inner, std::move(options));
         w->take_up_journal(JournalStore::open(dir.path()));
         w->show();
         settle();
@@ -89,12 +88,7 @@ class JournalWindow : public testing::Test {
         flush_deletes();
     }
     // The run ends; the window's last write is waited for as it goes.
-    void stop() {
-        close_all_boxes();
-        delete w;
-        w = nullptr;
-        flush_deletes();
-    }
+    void stop() { close_window(); }
     void TearDown() override { stop(); }
 
     OptionCard* card(int i) const {
@@ -103,7 +97,7 @@ class JournalWindow : public testing::Test {
     }
     void confirm(FlatButton* button) {
         QTest::mouseClick(button, Qt::LeftButton);
-        auto* box = top_level<ConfirmBox>("confirm_box");
+        auto* box = shown(boxes().confirm_box());
         ASSERT_NE(box, nullptr);
         QTest::mouseClick(box->yes_button(), Qt::LeftButton);
         settle();
@@ -168,7 +162,7 @@ TEST_F(JournalWindow, WhatGoesWrongWithTheJournalIsSaidOnceInTurkish) {
         std::filesystem::remove(journal());
         std::ofstream(journal(), std::ios::binary) << c.contents;
         start();
-        ResultBox* box = top_level<ResultBox>("notice_box");
+        ResultBox* box = shown(boxes().notice_box());
         ASSERT_NE(box, nullptr) << c.what;
         EXPECT_EQ(w->journal_notice_box(), box) << c.what;
         const QString words = words_of(box);
@@ -184,7 +178,7 @@ TEST_F(JournalWindow, WhatGoesWrongWithTheJournalIsSaidOnceInTurkish) {
         w->hide();
         w->show();
         settle();
-        EXPECT_EQ(top_level<ResultBox>("notice_box"), nullptr) << c.what;
+        EXPECT_EQ(shown(boxes().notice_box()), nullptr) << c.what;
     }
 }
 
@@ -192,7 +186,7 @@ TEST_F(JournalWindow, ASecondCopyWorksWithoutTheJournalAndSaysSo) {
     save(menu_delay_applied());
     JournalOpening first = JournalStore::open(dir.path());  // the copy already running
     start();
-    ResultBox* box = top_level<ResultBox>("notice_box");
+    ResultBox* box = shown(boxes().notice_box());
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(words_of(box).contains(QStringLiteral("Program zaten açık")));
     EXPECT_EQ(w->model().applied_count(), 0U);
@@ -217,7 +211,7 @@ TEST_F(JournalWindow, AJournalThatCannotBeWrittenIsToldAndTheChangeStillRuns) {
     std::filesystem::rename(moved, dir.path());
     EXPECT_EQ(inner.calls.size(), 1U);
     EXPECT_EQ(w->model().applied_count(), 1U);
-    ResultBox* box = top_level<ResultBox>("notice_box");
+    ResultBox* box = shown(boxes().notice_box());
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(words_of(box).contains(QStringLiteral("Durum kaydedilemedi")));
 }
@@ -230,12 +224,12 @@ TEST_F(JournalWindow, ClosingWithCommandsWaitingLeavesThemOutOfTheJournal) {
     QTest::mousePress(card(0)->toggle(), Qt::LeftButton, {}, QPoint(26, 14));
     const std::string cleanup = card(0)->cmd_key();
     QTest::mouseClick(w->action_bar()->apply_btn(), Qt::LeftButton);
-    QTest::mouseClick(top_level<ConfirmBox>("confirm_box")->yes_button(), Qt::LeftButton);
+    QTest::mouseClick(shown(boxes().confirm_box())->yes_button(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !inner.calls.empty(); }));
     EXPECT_EQ(inner.calls.size(), 1U);
 
     w->safe_close();
-    auto* ask = top_level<ConfirmBox>("close_box");
+    auto* ask = shown(boxes().close_box());
     ASSERT_NE(ask, nullptr);
     QTest::mouseClick(ask->yes_button(), Qt::LeftButton);
     stop();

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "damage_testing.h"
-#include "recording_runner.h"
+#include "main_window_fixture.h"
 #include "ui/pages/option_card.h"
 #include "ui/pages/pages.h"
 #include "ui/style/palette.h"
@@ -26,31 +26,26 @@
 #include "ui/toolkit/particle_layer.h"
 #include "ui/window/bottom_bar/action_bar.h"
 #include "ui/window/frame/content_area.h"
-#include "ui/window/kro_optimizer.h"
 #include "ui/window/links.h"
 #include "ui/window/sidebar/sidebar.h"
 #include "ui/window/sidebar/sidebar_logo.h"
 #include "ui/window/title_bar/title_bar.h"
 #include "ui/window/title_bar/title_canvas.h"
 #include "ui/window/title_bar/title_instance.h"
-#include "ui_testing.h"
 
 namespace kro::ui {
 namespace {
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public test::MainWindowFixture<> {
   protected:
     void SetUp() override {
-        WindowSetup setup;
+        test::WindowOptions options;
         // The clock reads this, never the machine's time, which may say
         // whatever a test expects not to see.
-        setup.local_time = [this] { return now; };
-        window = std::make_unique<KROOptimizer>(runner, QSize(1920, 1080), std::nullopt,
-                                                Motion::FULL, std::move(setup));
-        window->set_link_opener([this](const QUrl& url) { opened.push_back(url.toString()); });
+        options.setup.local_time = [this] { return now; };
+        options.show = false;
+        window = open_window(std::move(options));
     }
-
-    void TearDown() override { window.reset(); }
 
     FrameClock& clock() const { return window->frame_clock(); }
     TitleCanvas* title() const { return window->title_bar()->title_canvas(); }
@@ -83,11 +78,22 @@ class MainWindow : public ::testing::Test {
         QApplication::sendEvent(target, &e);
     }
 
-    test::RecordingRunner runner;
     QTime now{8, 0, 0};
-    std::unique_ptr<KROOptimizer> window;
-    std::vector<QString> opened;
+    KROOptimizer* window = nullptr;
 };
+
+// A window of the size the closing and particle tests use, not yet shown.
+class MainWindowClose : public test::MainWindowFixture<> {
+  protected:
+    KROOptimizer* open_small(bool show) {
+        test::WindowOptions options;
+        options.screen = QSize(800, 600);
+        options.show = show;
+        return open_window(std::move(options));
+    }
+};
+
+class CardDescriptions : public test::MainWindowFixture<> {};
 
 TEST_F(MainWindow, IsBuiltBorderlessSizedAndCentredFromTheScreen) {
     // Without a taskbar: centred on the screen; no lower than 65 % of it,
@@ -154,17 +160,17 @@ TEST_F(MainWindow, TitleHitBoxesOpenLinksOrStartADrag) {
         {{160, 48}, nullptr},    {{245, 40}, CHAT_URL},
     };
     for (const auto& row : table) {
-        opened.clear();
+        opened_links.clear();
         const QPoint before = window->pos();
         press(title, row.at);
         drag_to(title, row.at + QPoint(4, 3));
         QTest::mouseRelease(title, Qt::LeftButton, {}, row.at);
         if (row.link != nullptr) {
-            ASSERT_EQ(opened.size(), 1u) << row.at.x() << "," << row.at.y();
-            EXPECT_EQ(opened[0], QString::fromLatin1(row.link));
+            ASSERT_EQ(opened_links.size(), 1u) << row.at.x() << "," << row.at.y();
+            EXPECT_EQ(opened_links[0], QString::fromLatin1(row.link));
             EXPECT_EQ(window->pos(), before) << "a link press is no drag";
         } else {
-            EXPECT_TRUE(opened.empty()) << row.at.x() << "," << row.at.y();
+            EXPECT_TRUE(opened_links.empty()) << row.at.x() << "," << row.at.y();
             EXPECT_EQ(window->pos(), before + QPoint(4, 3));
         }
     }
@@ -311,7 +317,7 @@ TEST_F(MainWindow, ClockShowsHoursAndMinutesEverySecond) {
 
 TEST_F(MainWindow, HiddenNothingPeriodicTicksAndOnReturnTheClockAndMetersRefreshAtOnce) {
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->start_particles();
     clock().advance(3000);
     TitleBar* bar = window->title_bar();
@@ -363,7 +369,9 @@ TEST_F(MainWindow, ALanguageSwitchRelabelsEveryPartInPlaceWhoeverSwitches) {
     };
     for (const auto& [who, flip] : switches) {
         SCOPED_TRACE(who);
-        window = std::make_unique<KROOptimizer>(runner, QSize(1920, 1080));
+        test::WindowOptions options;
+        options.show = false;
+        window = open_window(std::move(options));
         window->sidebar()->activate(Page::actual);
         const QWidget* page = window->content()->page();
         const std::vector<MenuButton*> entries = window->sidebar()->buttons();
@@ -422,11 +430,9 @@ TEST_F(MainWindow, TimersArmedAtConstructionRunAfter100And200Ms) {
     EXPECT_NE(window->particles(), nullptr);
 }
 
-TEST(MainWindowClose, AClosedHiddenWindowIsStillGone100MsLater) {
-    test::RecordingRunner runner;
-    QPointer<KROOptimizer> window = new KROOptimizer(runner, QSize(800, 600));
+TEST_F(MainWindowClose, AClosedHiddenWindowIsStillGone100MsLater) {
+    QPointer<KROOptimizer> window = open_small(true);
     FrameClock& clock = window->frame_clock();
-    window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
     window->setWindowState(Qt::WindowMinimized);
     QCoreApplication::processEvents();
@@ -437,9 +443,8 @@ TEST(MainWindowClose, AClosedHiddenWindowIsStillGone100MsLater) {
     EXPECT_TRUE(window.isNull());
 }
 
-TEST(MainWindowClose, StopsTheRunningLoopsAndIsGone100MsLater) {
-    test::RecordingRunner runner;
-    QPointer<KROOptimizer> window = new KROOptimizer(runner, QSize(800, 600));
+TEST_F(MainWindowClose, StopsTheRunningLoopsAndIsGone100MsLater) {
+    QPointer<KROOptimizer> window = open_small(false);
     FrameClock& clock = window->frame_clock();
     window->start_particles();
     TitleCanvas* title = window->title_bar()->title_canvas();
@@ -467,15 +472,14 @@ TEST(MainWindowClose, StopsTheRunningLoopsAndIsGone100MsLater) {
     EXPECT_TRUE(window.isNull());
 }
 
-TEST(MainWindowClose, RisingParticlesEndWithTheWindow) {
-    test::RecordingRunner runner;
-    auto window = std::make_unique<KROOptimizer>(runner, QSize(800, 600));
+TEST_F(MainWindowClose, RisingParticlesEndWithTheWindow) {
+    KROOptimizer* window = open_small(false);
     window->start_particles();
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(window->particles()->spawn_one());
     // Five, and one more if the spawner's first roll spawned.
     EXPECT_GE(window->frame_clock().armed_count("particle rise"), 5);
     // The particles and their animations go with the window, clock and all.
-    window.reset();
+    close_window();
 }
 
 TEST_F(MainWindow, AClearedPageNeverTicksAgainEvenWhenLeftUnderThePointer) {
@@ -503,11 +507,13 @@ TEST_F(MainWindow, AClearedPageNeverTicksAgainEvenWhenLeftUnderThePointer) {
     test::flush_deletes();
 }
 
-TEST(CardDescriptions, WrapWithinTheColumnAndAreCutAtTheCardsLowerEdge) {
+TEST_F(CardDescriptions, WrapWithinTheColumnAndAreCutAtTheCardsLowerEdge) {
     // The narrowest window: a 1280 × 720 screen, in English, whose texts are
     // the longest; the longest description of all.
-    test::RecordingRunner runner;
-    KROOptimizer window(runner, QSize(1280, 720));
+    test::WindowOptions options;
+    options.screen = QSize(1280, 720);
+    options.show = false;
+    KROOptimizer& window = *open_window(std::move(options));
     window._toggle_lang();
     Page longest_page = Page::actual;
     std::string_view longest;
@@ -540,8 +546,7 @@ TEST(CardDescriptions, WrapWithinTheColumnAndAreCutAtTheCardsLowerEdge) {
     EXPECT_EQ(card->card_frame()->height(), 76);
 }
 
-TEST(CardDescriptions, ALongTextWrapsAt480OrAtTheNarrowerColumn) {
-    test::RecordingRunner runner;
+TEST_F(CardDescriptions, ALongTextWrapsAt480OrAtTheNarrowerColumn) {
     UiModel model(runner);
     const QString text = QString("Wraps ").repeated(60);
     for (const int column : {1400, 500}) {

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "changes/tweak_table.h"
-#include "recording_runner.h"
+#include "main_window_fixture.h"
 #include "ui/pages/option_card.h"
 #include "ui/pages/page_header.h"
 #include "ui/toolkit/flat_button.h"
@@ -17,11 +17,9 @@
 #include "ui/window/bottom_bar/activity_mark.h"
 #include "ui/window/boxes/dialogs.h"
 #include "ui/window/frame/content_area.h"
-#include "ui/window/kro_optimizer.h"
 #include "ui/window/sidebar/menu_button.h"
 #include "ui/window/sidebar/sidebar.h"
 #include "ui/window/title_bar/title_bar.h"
-#include "ui_testing.h"
 
 namespace kro::ui {
 namespace {
@@ -29,9 +27,7 @@ namespace {
 constexpr Rgb DISABLED{0x2a, 0x2a, 0x35};
 constexpr Rgb UNDO = PINK;
 
-using test::close_all_boxes;
 using test::flush_deletes;
-using test::top_level;
 
 std::string on_cmd(std::string_view name) {
     return invocation(*find_action(name), true)->command;
@@ -40,19 +36,12 @@ std::string off_cmd(std::string_view name) {
     return invocation(*find_action(name), false)->command;
 }
 
-class MainRoad : public testing::Test {
+class MainRoad : public test::MainWindowFixture<> {
   protected:
-    test::RecordingRunner runner;
-    KROOptimizer* w = nullptr;
-
     void SetUp() override {
-        w = new KROOptimizer(runner, QSize(1600, 1000));
-        w->show();
-    }
-    void TearDown() override {
-        close_all_boxes();
-        delete w;
-        flush_deletes();
+        test::WindowOptions options;
+        options.screen = QSize(1600, 1000);
+        open_window(std::move(options));
     }
 
     QList<OptionCard*> cards() const {
@@ -67,7 +56,7 @@ class MainRoad : public testing::Test {
 
     ConfirmBox* open_confirm(FlatButton* button) {
         QTest::mouseClick(button, Qt::LeftButton);
-        return top_level<ConfirmBox>("confirm_box");
+        return shown(boxes().confirm_box());
     }
     QString message_of(QDialog* box) const {
         QStringList texts;
@@ -120,21 +109,21 @@ TEST_F(MainRoad, SelectApplyAndUndo) {
     EXPECT_EQ(w->action_bar()->undo_btn()->background(), UNDO);
     EXPECT_TRUE(card(1)->state().on && card(5)->state().on && card(3)->state().on)
         << "applied cards stay on";
-    EXPECT_EQ(top_level<ConfirmBox>("confirm_box"), nullptr);
+    EXPECT_EQ(shown(boxes().confirm_box()), nullptr);
 
-    ResultBox* success = top_level<ResultBox>("success_box");
+    ResultBox* success = shown(boxes().success_box());
     ASSERT_NE(success, nullptr);
     EXPECT_EQ(success->windowTitle(), "Başarılı");
     EXPECT_TRUE(message_of(success).contains("Değişiklikler uygulandı!"));
     EXPECT_TRUE(success->auto_closes());
     // It closes after its two seconds, a one-shot keeping its own time.
     w->frame_clock().advance(ResultBox::AUTO_CLOSE_MS - 1 - FrameClock::GATHER_MS);
-    EXPECT_NE(top_level<ResultBox>("success_box"), nullptr);
+    EXPECT_NE(shown(boxes().success_box()), nullptr);
     w->frame_clock().advance(1 + FrameClock::GATHER_MS);
     flush_deletes();
-    EXPECT_EQ(top_level<ResultBox>("success_box"), nullptr);
+    EXPECT_EQ(shown(boxes().success_box()), nullptr);
     QCoreApplication::processEvents();
-    EXPECT_EQ(top_level<ResultBox>("failure_box"), nullptr) << "every command succeeded";
+    EXPECT_EQ(shown(boxes().failure_box()), nullptr) << "every command succeeded";
 
     // Undo: reverts in application order and draws the page again with the cards off.
     runner.calls.clear();
@@ -154,7 +143,7 @@ TEST_F(MainRoad, SelectApplyAndUndo) {
     for (OptionCard* c : cards()) EXPECT_FALSE(c->state().on);
     EXPECT_EQ(w->content()->canvas()->verticalScrollBar()->value(), 0);
     EXPECT_FALSE(w->action_bar()->undo_btn()->isEnabled());
-    ResultBox* undone = top_level<ResultBox>("success_box");
+    ResultBox* undone = shown(boxes().success_box());
     ASSERT_NE(undone, nullptr);
     EXPECT_TRUE(message_of(undone).contains("⟲"));
 }
@@ -170,7 +159,7 @@ TEST_F(MainRoad, NoOrClosingTheBoxChangesNothing) {
             box->close();
         }
         flush_deletes();
-        EXPECT_EQ(top_level<ConfirmBox>("confirm_box"), nullptr);
+        EXPECT_EQ(shown(boxes().confirm_box()), nullptr);
         EXPECT_TRUE(runner.calls.empty());
         EXPECT_EQ(w->model().pending_count(), 1u);
         EXPECT_EQ(w->model().applied_count(), 0u);
@@ -251,13 +240,13 @@ TEST_F(MainRoad, FailuresAreListedLiveOnceTheSuccessBoxHasClosed) {
     // The first failure is known while the success box is open: it waits.
     runner.release(0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(top_level<ResultBox>("failure_box"), nullptr);
-    ASSERT_NE(top_level<ResultBox>("success_box"), nullptr);
+    EXPECT_EQ(shown(boxes().failure_box()), nullptr);
+    ASSERT_NE(shown(boxes().success_box()), nullptr);
     w->frame_clock().advance(ResultBox::AUTO_CLOSE_MS + FrameClock::GATHER_MS);
-    EXPECT_EQ(top_level<ResultBox>("success_box"), nullptr);
+    EXPECT_EQ(shown(boxes().success_box()), nullptr);
     flush_deletes();
     QCoreApplication::processEvents();
-    ResultBox* failure = top_level<ResultBox>("failure_box");
+    ResultBox* failure = shown(boxes().failure_box());
     ASSERT_NE(failure, nullptr);
     EXPECT_EQ(failure->windowTitle(), "Hata");
     EXPECT_FALSE(failure->auto_closes()) << "a failure stays until closed";
@@ -274,7 +263,7 @@ TEST_F(MainRoad, FailuresAreListedLiveOnceTheSuccessBoxHasClosed) {
     // Closed by the user: the next failure opens it again with every failure so far.
     runner.release(0);
     QCoreApplication::processEvents();
-    failure = top_level<ResultBox>("failure_box");
+    failure = shown(boxes().failure_box());
     ASSERT_NE(failure, nullptr);
     EXPECT_TRUE(message_of(failure).contains("Cortana'yı Kapat\nUzak Yardımı Kapat"));
 }
@@ -290,11 +279,11 @@ TEST_F(MainRoad, AFailureWaitsWhileAConfirmationIsOpen) {
     ASSERT_NE(undo, nullptr);
     runner.release_all();
     QCoreApplication::processEvents();
-    EXPECT_EQ(top_level<ResultBox>("failure_box"), nullptr) << "not behind the modal box";
+    EXPECT_EQ(shown(boxes().failure_box()), nullptr) << "not behind the modal box";
     QTest::mouseClick(undo->no_button(), Qt::LeftButton);
     flush_deletes();
     QCoreApplication::processEvents();
-    EXPECT_NE(top_level<ResultBox>("failure_box"), nullptr);
+    EXPECT_NE(shown(boxes().failure_box()), nullptr);
 }
 
 TEST_F(MainRoad, ACommandThatCannotStartIsListedAndTheChangeCountsAsApplied) {
@@ -307,7 +296,7 @@ TEST_F(MainRoad, ACommandThatCannotStartIsListedAndTheChangeCountsAsApplied) {
     w->frame_clock().advance(ResultBox::AUTO_CLOSE_MS + 2 * w->frame_clock().frame_interval());
     flush_deletes();
     QCoreApplication::processEvents();
-    ResultBox* failure = top_level<ResultBox>("failure_box");
+    ResultBox* failure = shown(boxes().failure_box());
     ASSERT_NE(failure, nullptr);
     EXPECT_TRUE(message_of(failure).contains("Menü Gecikmesini Kapat"));
 }
@@ -355,7 +344,7 @@ TEST_F(MainRoad, ClosingWhileCommandsWaitAsksFirstAndStartsNothingMore) {
 
     // Alt+F4 and the close button alike: a question, in the window's language.
     w->close();
-    ConfirmBox* ask = top_level<ConfirmBox>("close_box");
+    ConfirmBox* ask = shown(boxes().close_box());
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(ask->windowTitle(), "Kapat");
     EXPECT_TRUE(message_of(ask).contains("1 komut henüz başlamadı; hiçbiri başlatılmayacak."));
@@ -367,7 +356,7 @@ TEST_F(MainRoad, ClosingWhileCommandsWaitAsksFirstAndStartsNothingMore) {
     EXPECT_TRUE(dropped.empty());
 
     w->safe_close();
-    ask = top_level<ConfirmBox>("close_box");
+    ask = shown(boxes().close_box());
     ASSERT_NE(ask, nullptr);
     QTest::mouseClick(ask->yes_button(), Qt::LeftButton);
     EXPECT_FALSE(w->running());
@@ -383,7 +372,7 @@ TEST_F(MainRoad, ClosingWithNothingWaitingAsksNothing) {
     press_toggle(1);
     QTest::mouseClick(open_confirm(w->action_bar()->apply_btn())->yes_button(), Qt::LeftButton);
     w->safe_close();  // one command runs, none waits
-    EXPECT_EQ(top_level<ConfirmBox>("close_box"), nullptr);
+    EXPECT_EQ(shown(boxes().close_box()), nullptr);
     EXPECT_FALSE(w->running());
 }
 

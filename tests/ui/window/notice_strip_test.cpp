@@ -19,23 +19,19 @@
 
 #include "changes/texts/rights_texts.h"
 #include "changes/tweak_table.h"
-#include "recording_runner.h"
+#include "main_window_fixture.h"
 #include "ui/style/fonts.h"
 #include "ui/style/palette.h"
 #include "ui/toolkit/flat_button.h"
 #include "ui/window/bottom_bar/action_bar.h"
 #include "ui/window/boxes/dialogs.h"
 #include "ui/window/frame/content_area.h"
-#include "ui/window/kro_optimizer.h"
-#include "ui_testing.h"
 
 namespace kro::ui {
 namespace {
 
 using kro::platform::RightsFacts;
 using test::close_all_boxes;
-using test::flush_deletes;
-using test::top_level;
 
 const RightsFacts ELEVATED{true, R"(PC\ayse)", R"(PC\ayse)"};
 const RightsFacts NOT_ELEVATED{false, R"(PC\ayse)", R"(PC\ayse)"};
@@ -60,23 +56,18 @@ Rgb rgb(QColor c) {
     return {c.red(), c.green(), c.blue()};
 }
 
-class Notice : public testing::Test {
+class Notice : public test::MainWindowFixture<> {
   protected:
-    test::RecordingRunner runner;
-    std::unique_ptr<KROOptimizer> w;
-
     void open(QSize screen, const RightsFacts& facts, bool with_restarter = true) {
-        w = std::make_unique<KROOptimizer>(runner, screen);
+        test::WindowOptions options;
+        options.screen = screen;
+        options.show = false;
+        open_window(std::move(options));
         w->set_rights(facts);
         // Never the real elevation prompt, which the window sets up on Windows.
         w->set_restarter(with_restarter ? NoticeStrip::Restarter([this] { return restart(); })
                                         : NoticeStrip::Restarter());
         w->show();
-    }
-    void TearDown() override {
-        close_all_boxes();
-        w.reset();
-        flush_deletes();
     }
 
     NoticeStrip* strip() const { return w->notice_strip(); }
@@ -313,7 +304,7 @@ TEST_F(Notice, TheConfirmationBoxesAddTheWarningBeforeTheirQuestion) {
         QTest::mouseClick(
             op == Operation::apply ? w->action_bar()->apply_btn() : w->action_bar()->undo_btn(),
             Qt::LeftButton);
-        return top_level<ConfirmBox>("confirm_box");
+        return shown(boxes().confirm_box());
     };
     const auto labels = [](QDialog* box) {
         QStringList texts;

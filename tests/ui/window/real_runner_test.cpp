@@ -13,17 +13,17 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "changes/process_runner.h"
+#include "main_window_fixture.h"
 #include "ui/pages/option_card.h"
 #include "ui/toolkit/flat_button.h"
 #include "ui/toolkit/frame_clock.h"
 #include "ui/window/bottom_bar/action_bar.h"
 #include "ui/window/boxes/dialogs.h"
 #include "ui/window/frame/content_area.h"
-#include "ui/window/kro_optimizer.h"
-#include "ui_testing.h"
 
 namespace kro::ui {
 namespace {
@@ -76,15 +76,30 @@ class ReportingRunner final : public CommandRunner {
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
-ResultBox* failure_box() {
-    return test::top_level<ResultBox>("failure_box");
+// Any result box on screen, whichever window opened it.
+ResultBox* any_result_box() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<ResultBox*>(top); box != nullptr && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
 }
 
-using test::close_all_boxes;
-
-class RealRunner : public testing::Test {
+class RealRunner : public test::MainWindowFixture<> {
   protected:
     QTemporaryDir dir;
+    // Each test builds its runner over its own stand-in shell. Held here, they
+    // outlive the window, which the fixture's TearDown deletes first.
+    std::optional<ProcessRunner> process;
+    std::optional<ReportingRunner> reporting;
+
+    void open_over(CommandRunner& runner_of_test) {
+        test::WindowOptions options;
+        options.screen = QSize(1600, 1000);
+        open_window_over(runner_of_test, std::move(options));
+    }
+    ResultBox* failure_box() { return shown(boxes().failure_box()); }
 
     // A shell that fails every machine-wide registry command after `delay`
     // seconds and succeeds at everything else.
@@ -99,32 +114,27 @@ class RealRunner : public testing::Test {
         return path.toStdString();
     }
 
-    static void apply_cards(KROOptimizer& w, std::initializer_list<int> indexes) {
-        const auto cards = w.content()->page()->findChildren<OptionCard*>();
+    void apply_cards(std::initializer_list<int> indexes) {
+        const auto cards = w->content()->page()->findChildren<OptionCard*>();
         for (int i : indexes)
             QTest::mousePress(cards.at(i)->toggle(), Qt::LeftButton, {}, QPoint(26, 14));
-        QTest::mouseClick(w.action_bar()->apply_btn(), Qt::LeftButton);
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<ConfirmBox*>(top); box != nullptr && box->isVisible()) {
-                QTest::mouseClick(box->yes_button(), Qt::LeftButton);
-            }
+        QTest::mouseClick(w->action_bar()->apply_btn(), Qt::LeftButton);
+        if (ConfirmBox* box = shown(boxes().confirm_box())) {
+            QTest::mouseClick(box->yes_button(), Qt::LeftButton);
         }
     }
-
-    void TearDown() override { close_all_boxes(); }
 };
 
 TEST_F(RealRunner, FailedCommandsReachTheWindowOnItsOwnThread) {
-    ProcessRunner runner(stand_in_shell("0"));
-    KROOptimizer w(runner, QSize(1600, 1000));
-    w.show();
-    apply_cards(w, {1, 5, 6});  // HKCU menu delay, HKLM Cortana, HKLM remote assistance
-    EXPECT_EQ(w.model().applied_count(), 3u);
+    process.emplace(stand_in_shell("0"));
+    open_over(*process);
+    apply_cards({1, 5, 6});  // HKCU menu delay, HKLM Cortana, HKLM remote assistance
+    EXPECT_EQ(w->model().applied_count(), 3u);
     // The failures show once the success box has closed.
-    w.frame_clock().advance(ResultBox::AUTO_CLOSE_MS + FrameClock::GATHER_MS);
+    w->frame_clock().advance(ResultBox::AUTO_CLOSE_MS + FrameClock::GATHER_MS);
     test::flush_deletes();
     // The box opens with the first failure and grows as the others end.
-    const auto listed = [] {
+    const auto listed = [this] {
         QStringList texts;
         if (ResultBox* box = failure_box()) {
             for (QLabel* l : box->findChildren<QLabel*>()) texts << l->text();
@@ -143,19 +153,17 @@ TEST_F(RealRunner, FailedCommandsReachTheWindowOnItsOwnThread) {
 }
 
 TEST_F(RealRunner, OutcomesArrivingAfterTheWindowHasGoneAreDropped) {
-    ReportingRunner runner(stand_in_shell("0.3"));
-    {
-        KROOptimizer w(runner, QSize(1600, 1000));
-        w.show();
-        apply_cards(w, {5});
-        ASSERT_EQ(w.model().applied_count(), 1u);
-        close_all_boxes();
-    }
+    reporting.emplace(stand_in_shell("0.3"));
+    open_over(*reporting);
+    apply_cards({5});
+    ASSERT_EQ(w->model().applied_count(), 1u);
+    close_window();  // its boxes first, then the window
+    ASSERT_EQ(w, nullptr);
     // The command ends and reports while there is no window to report to.
-    runner.wait_for_reports(1);
+    reporting->wait_for_reports(1);
     QCoreApplication::sendPostedEvents();
     test::flush_deletes();
-    EXPECT_EQ(failure_box(), nullptr);
+    EXPECT_EQ(any_result_box(), nullptr);
 }
 
 }  // namespace

@@ -9,18 +9,15 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <cmath>
-#include <memory>
 
-#include "recording_runner.h"
+#include "main_window_fixture.h"
 #include "ui/window/frame/content_area.h"
-#include "ui/window/kro_optimizer.h"
 #include "ui/window/sidebar/menu_button.h"
 #include "ui/window/sidebar/sidebar.h"
 #include "ui/window/sidebar/sidebar_footer.h"
 #include "ui/window/sidebar/sidebar_links.h"
 #include "ui/window/sidebar/sidebar_logo.h"
 #include "ui/window/sidebar/system_meters.h"
-#include "ui_testing.h"
 
 namespace kro::ui {
 namespace {
@@ -52,23 +49,23 @@ bool fully_shown(const QWidget* w) {
     return true;
 }
 
-class WindowSize : public testing::Test {
+class WindowSize : public test::MainWindowFixture<> {
   protected:
     void open(QSize screen, QRect available) {
-        window = std::make_unique<KROOptimizer>(runner, screen, available);
+        test::WindowOptions options;
+        options.screen = screen;
+        options.available = available;
+        options.show = false;
+        window = open_window(std::move(options));
         // No rights notice, whoever runs the tests: it has tests of its own.
         window->set_rights({true, R"(PC\ayse)", R"(PC\ayse)"});
         window->show();
         QCoreApplication::processEvents();
     }
-    void TearDown() override {
-        window.reset();
-        test::flush_deletes();
-    }
 
     // The height that shows the whole sidebar, worked out from the widgets.
     int whole_sidebar_height() const {
-        return window->sidebar()->mapTo(window.get(), QPoint(0, 0)).y() +
+        return window->sidebar()->mapTo(window, QPoint(0, 0)).y() +
                window->sidebar()->top_group_height() + window->sidebar()->bottom_group_height();
     }
 
@@ -85,15 +82,14 @@ class WindowSize : public testing::Test {
     void wheel_down(QPoint at) {
         QWidget* target = window->childAt(at);
         ASSERT_NE(target, nullptr);
-        const QPointF local = target->mapFrom(window.get(), at);
+        const QPointF local = target->mapFrom(window, at);
         QWheelEvent e(local, window->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &e);
     }
-    QPoint centre_of(const QWidget* w) const { return w->mapTo(window.get(), w->rect().center()); }
+    QPoint centre_of(const QWidget* w) const { return w->mapTo(window, w->rect().center()); }
 
-    test::RecordingRunner runner;
-    std::unique_ptr<KROOptimizer> window;
+    KROOptimizer* window = nullptr;
 };
 
 TEST_F(WindowSize, OnCommonScreensAndScalesTheWholeSidebarShowsOrOnlyTheMenuScrolls) {
@@ -158,7 +154,7 @@ TEST_F(WindowSize, OnCommonScreensAndScalesTheWholeSidebarShowsOrOnlyTheMenuScro
         // The wheel over the menu moves it (an entry a notch) when it
         // scrolls, and the content otherwise; over the content, the content.
         show_tall_page();
-        const QRect meters_before(sidebar->meters()->mapTo(window.get(), QPoint(0, 0)),
+        const QRect meters_before(sidebar->meters()->mapTo(window, QPoint(0, 0)),
                                   sidebar->meters()->size());
         const int content_before = window->content()->scroll_position();
         wheel_down(centre_of(sidebar->menu_view()));
@@ -183,9 +179,8 @@ TEST_F(WindowSize, OnCommonScreensAndScalesTheWholeSidebarShowsOrOnlyTheMenuScro
             wheel_down(centre_of(sidebar->menu_view()));
         }
         EXPECT_TRUE(fully_shown(buttons.back()));
-        EXPECT_EQ(
-            QRect(sidebar->meters()->mapTo(window.get(), QPoint(0, 0)), sidebar->meters()->size()),
-            meters_before);
+        EXPECT_EQ(QRect(sidebar->meters()->mapTo(window, QPoint(0, 0)), sidebar->meters()->size()),
+                  meters_before);
         EXPECT_TRUE(fully_shown(sidebar->links()));
     }
     // The table holds both kinds of screen.
@@ -284,7 +279,7 @@ TEST_F(WindowSize, TheOutlineFollowsTheWindowOnceSetAndIsSetAgainOnAnotherScreen
     // As does Qt's screen-change event to the window's widgets.
     window->clearMask();
     QEvent scale_changed(QEvent::ScreenChangeInternal);
-    QApplication::sendEvent(window.get(), &scale_changed);
+    QApplication::sendEvent(window, &scale_changed);
     EXPECT_TRUE(rounded());
     // And a new size.
     window->resize(window->width() - 40, window->height() + 30);
