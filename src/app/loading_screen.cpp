@@ -55,7 +55,7 @@ LoadingScreen::LoadingScreen(OpenMainApp open_main_app, Options options)
     }
     logo_loop_.start();
     ring_loop_.start();
-    if (options.motion == ui::Motion::LESS) {
+    if (options.motion == ui::Motion::less) {
         start_still();
     } else {
         fade_in_.start(FADE_IN_DELAY_MS);

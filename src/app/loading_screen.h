@@ -36,7 +36,7 @@ class LoadingScreen final : public QWidget {
         // With less motion the logo, ring and particles stand still, the
         // window shows and goes without fading, and the bar steps 4 times a
         // second; the hand-over keeps its time.
-        ui::Motion motion = ui::Motion::FULL;
+        ui::Motion motion = ui::Motion::full;
         // Called PREPARE_AHEAD_MS before the hand-over, while the screen
         // still plays: what comes next is built then, hidden, and its stall
         // falls on this screen's frames, not on the gap between the windows.

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     hooks.open_journal = [] { return kro::JournalStore::open_for_user(); };
     // Asked once: both windows keep the answer they start with.
     kro::app::LoadingScreen::Options options;
-    if (kro::platform::user_wants_less_motion()) options.motion = kro::ui::Motion::LESS;
+    if (kro::platform::user_wants_less_motion()) options.motion = kro::ui::Motion::less;
     kro::app::StartUp start(runner, kro::ui::system_facts_source(gpu_available), std::nullopt,
                             std::move(options), std::move(hooks));
     return QApplication::exec();

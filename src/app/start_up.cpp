@@ -96,7 +96,7 @@ void StartUp::prepare_main_window() {
         return;
     }
     // Nothing of it moves until it is shown.
-    ui::FrameClock::of(prepared_).set_paused(ui::FrameClock::Pause::HIDDEN, true);
+    ui::FrameClock::of(prepared_).set_paused(ui::FrameClock::Pause::hidden, true);
     // Its first frame, drawn now: polish, layouts, fonts, glyphs and cached
     // pixmaps are ready, so the frame drawn when it maps costs little.
     prepared_->ensurePolished();

@@ -21,13 +21,13 @@ namespace kro::app {
 [[nodiscard]] ui::KROOptimizer* open_main_window(
     CommandRunner& runner, ui::FactsSource facts, std::optional<QSize> screen = std::nullopt,
     const std::function<void(ui::KROOptimizer&)>& before_show = {},
-    ui::Motion motion = ui::Motion::FULL);
+    ui::Motion motion = ui::Motion::full);
 
 // open_main_window without the showing: the window is built hidden.
 [[nodiscard]] ui::KROOptimizer* build_main_window(
     CommandRunner& runner, ui::FactsSource facts, std::optional<QSize> screen = std::nullopt,
     const std::function<void(ui::KROOptimizer&)>& before_show = {},
-    ui::Motion motion = ui::Motion::FULL);
+    ui::Motion motion = ui::Motion::full);
 
 // Opens the program's record of its changes; run on a worker while the
 // loading screen shows. Without one nothing is kept.

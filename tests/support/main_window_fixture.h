@@ -23,7 +23,7 @@ namespace kro::test {
 struct WindowOptions {
     QSize screen{1920, 1080};
     std::optional<QRect> available;
-    ui::Motion motion = ui::Motion::FULL;
+    ui::Motion motion = ui::Motion::full;
     ui::WindowSetup setup;
     // Shown and exposed (or, with `activate`, active) before the test goes on.
     bool show = true;

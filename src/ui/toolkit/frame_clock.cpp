@@ -67,7 +67,7 @@ FrameClock::FrameClock(QWidget* window)
     : QObject(window), window_(window), manual_(manual_by_default_) {
     setObjectName(QStringLiteral("frame_clock"));
     wall_.start();
-    if (session_locked) pauses_ |= static_cast<unsigned>(Pause::SESSION_LOCKED);
+    if (session_locked) pauses_ |= static_cast<unsigned>(Pause::session_locked);
     live_clocks().push_back(this);
     install_session_lock_filter();
     window_->installEventFilter(this);
@@ -193,7 +193,7 @@ void FrameClock::set_paused(Pause why, bool paused) {
 void FrameClock::session_lock_changed(bool locked) {
     session_locked = locked;
     for (FrameClock* c : std::vector<FrameClock*>(live_clocks())) {
-        c->set_paused(Pause::SESSION_LOCKED, locked);
+        c->set_paused(Pause::session_locked, locked);
     }
 }
 
@@ -229,7 +229,7 @@ bool FrameClock::eventFilter(QObject* watched, QEvent* event) {
 
 void FrameClock::update_visibility() {
     const bool seen = window_->isVisible() && !window_->isMinimized() && exposed_;
-    set_paused(Pause::HIDDEN, !seen);
+    set_paused(Pause::hidden, !seen);
 }
 
 void FrameClock::retire(const QWidget* subtree) {
@@ -276,7 +276,7 @@ FrameClock::Ms FrameClock::now_for(const Animation& a) const {
 }
 
 bool FrameClock::holds(const Animation& a) const {
-    return motion_ == Motion::LESS && !a.refresh_ && !a.keeps_schedule_;
+    return motion_ == Motion::less && !a.refresh_ && !a.keeps_schedule_;
 }
 
 void FrameClock::set_motion(Motion motion) {

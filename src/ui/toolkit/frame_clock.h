@@ -15,9 +15,9 @@ namespace kro::ui {
 
 class Animation;
 
-// How much a window moves: LESS when the user has asked the system for less
+// How much a window moves: less when the user has asked the system for less
 // motion (on Windows, "Show animations in Windows" off).
-enum class Motion { FULL, LESS };
+enum class Motion { full, less };
 
 // The one timer of a top-level window. Every animation of the window (an
 // Animation member of the widget it draws) and every one-shot delay of the
@@ -73,8 +73,8 @@ class FrameClock final : public QObject {
     // Why a clock holds its animations. Each is set and cleared on its own;
     // the clock runs only when none holds.
     enum class Pause : unsigned {
-        HIDDEN = 1U << 0,          // minimised, hidden, unmapped or not exposed
-        SESSION_LOCKED = 1U << 1,  // the user's session is locked
+        hidden = 1U << 0,          // minimised, hidden, unmapped or not exposed
+        session_locked = 1U << 1,  // the user's session is locked
     };
 
     explicit FrameClock(QWidget* window);
@@ -209,7 +209,7 @@ class FrameClock final : public QObject {
     bool has_framed_ = false;
     long long frames_ = 0;
     unsigned pauses_ = 0;
-    Motion motion_ = Motion::FULL;
+    Motion motion_ = Motion::full;
     Ms paused_at_ = 0;
     Ms planned_next_ = 0;
     std::vector<Animation*> animations_;

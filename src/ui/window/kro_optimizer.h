@@ -93,7 +93,7 @@ class KROOptimizer : public QWidget {
     // the meters still keep time.
     explicit KROOptimizer(CommandRunner& runner, std::optional<QSize> screen = std::nullopt,
                           std::optional<QRect> available = std::nullopt,
-                          Motion motion = Motion::FULL, Setup setup = {});
+                          Motion motion = Motion::full, Setup setup = {});
     ~KROOptimizer() override;
     KROOptimizer(const KROOptimizer&) = delete;
     KROOptimizer& operator=(const KROOptimizer&) = delete;

@@ -70,7 +70,7 @@ struct ScreenRun {
 };
 
 TEST(StillLoading, NothingMovesButTheBarWhichStepsFourTimesASecond) {
-    ScreenRun run(ui::Motion::LESS);
+    ScreenRun run(ui::Motion::less);
     LoadingScreen* screen = run.screen;
     // At rest from the start: the logo's sweep and the ring at phase 0.
     ui::SweepFrame logo_at_rest;
@@ -102,11 +102,11 @@ TEST(StillLoading, NothingMovesButTheBarWhichStepsFourTimesASecond) {
 }
 
 TEST(StillLoading, HandsOverWhenTheMovingScreenDoesWithAFullBar) {
-    ScreenRun moving(ui::Motion::FULL);
+    ScreenRun moving(ui::Motion::full);
     moving.run_until(10'000);
     ASSERT_EQ(moving.hand_overs, 1);
 
-    ScreenRun still(ui::Motion::LESS);
+    ScreenRun still(ui::Motion::less);
     still.run_until(hand_over_ms() - 1);
     ASSERT_TRUE(still.screen);
     EXPECT_GE(still.screen->progress(), 100.0) << "full before it goes";
@@ -121,7 +121,7 @@ TEST(StillLoading, HandsOverWhenTheMovingScreenDoesWithAFullBar) {
 }
 
 TEST(StillLoading, HiddenItStillHandsOverOnTime) {
-    ScreenRun still(ui::Motion::LESS);
+    ScreenRun still(ui::Motion::less);
     still.run_until(500);
     still.screen->hide();
     QCoreApplication::processEvents();
@@ -155,13 +155,13 @@ TEST(StillStartUp, BothWindowsKeepTheSettingTheStartWasGiven) {
     ui::FrameClock::set_manual_by_default(true);
     test::RecordingRunner runner;
     LoadingScreen::Options options;
-    options.motion = ui::Motion::LESS;
+    options.motion = ui::Motion::less;
     StartUp start(runner, {}, QSize(1366, 768), std::move(options));
     QPointer<ui::FrameClock> clock = &ui::FrameClock::of(start.loading());
-    EXPECT_EQ(clock->motion(), ui::Motion::LESS);
+    EXPECT_EQ(clock->motion(), ui::Motion::less);
     clock->advance(hand_over_ms());
     ASSERT_NE(start.main_window(), nullptr);
-    EXPECT_EQ(start.main_window()->frame_clock().motion(), ui::Motion::LESS);
+    EXPECT_EQ(start.main_window()->frame_clock().motion(), ui::Motion::less);
 }
 
 }  // namespace

@@ -557,7 +557,7 @@ TEST(FrameClock, AHiddenWindowArmsNoTimerForItsAnimations) {
     EXPECT_TRUE(w.clock.timer_armed());
     w.window.hide();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(w.clock.is_paused(FrameClock::Pause::HIDDEN));
+    EXPECT_TRUE(w.clock.is_paused(FrameClock::Pause::hidden));
     EXPECT_FALSE(w.clock.timer_armed());
     EXPECT_TRUE(w.motion.is_armed());
     // A delay still wakes it, once.
@@ -571,9 +571,9 @@ TEST(FrameClock, AHiddenWindowArmsNoTimerForItsAnimations) {
 
 TEST(FrameClock, PauseReasonsHoldTheClockUntilTheLastIsCleared) {
     ShownWindow w;
-    w.clock.set_paused(FrameClock::Pause::HIDDEN, true);
+    w.clock.set_paused(FrameClock::Pause::hidden, true);
     FrameClock::session_lock_changed(true);
-    w.clock.set_paused(FrameClock::Pause::HIDDEN, false);
+    w.clock.set_paused(FrameClock::Pause::hidden, false);
     EXPECT_TRUE(w.clock.is_paused());
     const long long ticks = w.motion_ticks;
     w.clock.advance(300);

@@ -67,7 +67,7 @@ struct Kinds {
 };
 
 TEST(LessMotion, OnlyRefreshesAndScheduleStepsTickLoopsRestAndTransitionsEndAtOnce) {
-    StillWindow w(Motion::LESS);
+    StillWindow w(Motion::less);
     Kinds k(&w.window);
     TickLog log;
     k.start_all();
@@ -99,7 +99,7 @@ TEST(LessMotion, OnlyRefreshesAndScheduleStepsTickLoopsRestAndTransitionsEndAtOn
 }
 
 TEST(LessMotion, WithFullMotionTheSameAnimationsRunAsEver) {
-    StillWindow w(Motion::FULL);
+    StillWindow w(Motion::full);
     Kinds k(&w.window);
     k.start_all();
     EXPECT_EQ(k.loop_ticks, 1);
@@ -112,19 +112,19 @@ TEST(LessMotion, WithFullMotionTheSameAnimationsRunAsEver) {
 }
 
 TEST(LessMotion, ReleasedHeldLoopsMoveAgain) {
-    StillWindow w(Motion::LESS);
+    StillWindow w(Motion::less);
     Kinds k(&w.window);
     k.start_all();
     w.clock.advance(1000);
     ASSERT_EQ(k.loop_ticks, 0);
-    w.clock.set_motion(Motion::FULL);
+    w.clock.set_motion(Motion::full);
     w.clock.advance(1000);
     EXPECT_GE(k.loop_ticks, 1000 / 28);
     EXPECT_FALSE(k.loop.resting());
 }
 
 TEST(LessMotion, TheActivityMarkShowsButDoesNotStep) {
-    StillWindow w(Motion::LESS);
+    StillWindow w(Motion::less);
     auto* mark = new ActivityMark(&w.window);
     mark->set_active(true);
     EXPECT_TRUE(mark->active());

@@ -34,8 +34,8 @@ TEST(SessionLock, ALockNoticeHoldsEveryClockUntilTheUnlock) {
     loop.start();
 
     deliver_session_change(WTS_SESSION_LOCK);
-    EXPECT_TRUE(one.is_paused(FrameClock::Pause::SESSION_LOCKED));
-    EXPECT_TRUE(two.is_paused(FrameClock::Pause::SESSION_LOCKED));
+    EXPECT_TRUE(one.is_paused(FrameClock::Pause::session_locked));
+    EXPECT_TRUE(two.is_paused(FrameClock::Pause::session_locked));
     one.advance(200);
     EXPECT_EQ(ticks, 1);
 

@@ -7,6 +7,13 @@
 #include <QTest>
 #include <fstream>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 #include "changes/journal_store.h"
 #include "changes/tweak_table.h"
 #include "main_window_fixture.h"
@@ -200,6 +207,15 @@ TEST_F(JournalWindow, ASecondCopyWorksWithoutTheJournalAndSaysSo) {
 
 TEST_F(JournalWindow, AJournalThatCannotBeWrittenIsToldAndTheChangeStillRuns) {
     start();
+#ifdef _WIN32
+    // The journal held without sharing for longer than the replace waits.
+    const HANDLE held = CreateFileW(journal().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    QTest::mousePress(card(MENU_DELAY_CARD)->toggle(), Qt::LeftButton, {}, QPoint(26, 14));
+    confirm(w->action_bar()->apply_btn());
+    CloseHandle(held);
+#else
     // The folder moved away and a plain file left in its place: nothing can
     // be written there, by any account (the tests may run as root).
     const std::filesystem::path moved = dir.path().string() + ".moved";
@@ -209,6 +225,7 @@ TEST_F(JournalWindow, AJournalThatCannotBeWrittenIsToldAndTheChangeStillRuns) {
     confirm(w->action_bar()->apply_btn());
     std::filesystem::remove(dir.path());
     std::filesystem::rename(moved, dir.path());
+#endif
     EXPECT_EQ(inner.calls.size(), 1U);
     EXPECT_EQ(w->model().applied_count(), 1U);
     ResultBox* box = shown(boxes().notice_box());

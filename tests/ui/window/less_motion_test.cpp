@@ -36,7 +36,7 @@ class StillMainWindow : public test::MainWindowFixture<> {
   protected:
     void SetUp() override {
         test::WindowOptions options;
-        options.motion = Motion::LESS;
+        options.motion = Motion::less;
         window = open_window(std::move(options));
         // Past the delayed set-up: the particle layer exists from here on.
         clock().advance(KROOptimizer::PARTICLES_DELAY_MS);
