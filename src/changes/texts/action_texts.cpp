@@ -5,10 +5,6 @@
 namespace kro::ui {
 namespace {
 
-std::string pick(bool tr, std::string_view turkish, std::string_view english) {
-    return std::string(tr ? turkish : english);
-}
-
 int floor_div(int a, int b) {
     const int q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;

@@ -5,10 +5,6 @@
 namespace kro::ui {
 namespace {
 
-std::string pick(bool tr, std::string_view t, std::string_view e) {
-    return std::string(tr ? t : e);
-}
-
 std::string why(JournalProblem problem, bool tr) {
     switch (problem) {
         case JournalProblem::empty:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kro {
@@ -27,6 +28,11 @@ struct Text {
 }
 [[nodiscard]] constexpr std::string_view pick(const Text& text, Language lang) {
     return lang == Language::tr ? text.tr : text.en;
+}
+// The same for a pair written out where it is used, as a string the caller
+// goes on building.
+[[nodiscard]] inline std::string pick(bool turkish, std::string_view tr, std::string_view en) {
+    return std::string(turkish ? tr : en);
 }
 
 }  // namespace kro

@@ -3,14 +3,6 @@
 #include "changes/catalogue.h"
 
 namespace kro::ui {
-namespace {
-
-std::string pick(bool tr, std::string_view turkish, std::string_view english) {
-    return std::string(tr ? turkish : english);
-}
-
-}  // namespace
-
 RightsCase rights_case(const kro::platform::RightsFacts& facts) {
     if (kro::platform::runs_as_other_account(facts)) return RightsCase::other_account;
     if (!facts.elevated) return RightsCase::not_elevated;
